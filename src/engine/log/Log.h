@@ -1,0 +1,88 @@
+#pragma once
+// Engine log: one process-wide debug log with three levels (information,
+// warning, error), written to the console and, once `Log::Open` has been
+// called with the data directory, also to "zorvell.log" there.
+//
+// Usage:
+//     engine::Log::Open(dataDir);                  // at start-up, optional
+//     engine::Log::Info("Stage loaded");
+//     engine::Log::Warning("{}is nothing", typeName); // fmt-style when args follow
+//     engine::Log::Error(text);                     // a plain text is never parsed as a format
+//
+// Every call is thread-safe: a worker thread may log while the frame loop does.
+// Lines carry no secrets; callers log names and places, not credentials.
+// Tests observe the exact texts through `engine::LogCapture` (LogCapture.h).
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace spdlog::sinks {
+class sink;
+}
+
+namespace engine {
+
+/// Severity of a log line. Information is the default level of the game's messages.
+enum class LogLevel { Info, Warning, Error };
+
+/// Process-wide debug log. All members are static and thread-safe.
+class Log {
+public:
+    /// Name of the log file created in the data directory by `Open`.
+    static constexpr const char* FILE_NAME = "zorvell.log";
+    /// Size in bytes at which the log file is rotated (zorvell.log -> zorvell.1.log ...).
+    static constexpr std::size_t FILE_MAX_BYTES = 1024 * 1024;
+    /// Number of rotated files kept besides the current one.
+    static constexpr std::size_t FILE_BACKUPS = 2;
+
+    /// Also writes every following line to `dataDir`/zorvell.log (appending, rotated by size;
+    /// every line is flushed at once). Creates `dataDir` when missing. Replaces the file of an
+    /// earlier `Open`. On failure logs an error naming the file and goes on with the console only.
+    /// Returns true when the file is open.
+    static bool Open(const std::filesystem::path& dataDir);
+    /// Stops writing to the log file (flushes and closes it); the console stays.
+    static void Close();
+
+    /// Writes one line at `level`; `text` is written as it stands.
+    static void Write(LogLevel level, std::string_view text);
+
+    /// Information line (the default level).
+    static void Info(std::string_view text) { Write(LogLevel::Info, text); }
+    /// Warning line.
+    static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+    /// Error line.
+    static void Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+    /// Information line formatted with fmt (only used when arguments follow the format).
+    template <typename... Args>
+    requires(sizeof...(Args) > 0) static void Info(fmt::format_string<Args...> format, Args&&... args) {
+        Write(LogLevel::Info, fmt::format(format, std::forward<Args>(args)...));
+    }
+    /// Warning line formatted with fmt.
+    template <typename... Args>
+    requires(sizeof...(Args) > 0) static void Warning(fmt::format_string<Args...> format, Args&&... args) {
+        Write(LogLevel::Warning, fmt::format(format, std::forward<Args>(args)...));
+    }
+    /// Error line formatted with fmt.
+    template <typename... Args>
+    requires(sizeof...(Args) > 0) static void Error(fmt::format_string<Args...> format, Args&&... args) {
+        Write(LogLevel::Error, fmt::format(format, std::forward<Args>(args)...));
+    }
+
+private:
+    friend class LogCapture;
+    /// Adds a sink that receives every line from now on (used by LogCapture).
+    static void AttachSink(const std::shared_ptr<spdlog::sinks::sink>& sink);
+    /// Removes a sink added by AttachSink; it receives nothing after this returns.
+    static void DetachSink(const std::shared_ptr<spdlog::sinks::sink>& sink);
+};
+
+/// Readable name of a level ("info", "warning", "error").
+std::string_view ToString(LogLevel level);
+
+}  // namespace engine
