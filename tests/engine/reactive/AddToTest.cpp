@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,16 @@ TEST_F(AddToTest, AddingToADestroyedObjectEndsTheSubscriptionAtOnce) {
     Listen(stage, "stage");  // the object's memory lives until the end of the frame
     subject.OnNext(1);
     EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(subject.HasObservers());
+}
+
+TEST_F(AddToTest, TemplateObjectFreedWithoutDestroyEndsItsSubscriptions) {
+    std::unique_ptr<GameObject> prefab = GameObject::CreateDetached("Stage_001");
+    Listen(*prefab, "prefab");
+    subject.OnNext(1);
+    prefab.reset();
+    subject.OnNext(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"prefab:1"}));
     EXPECT_FALSE(subject.HasObservers());
 }
 
