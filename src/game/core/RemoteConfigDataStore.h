@@ -1,0 +1,87 @@
+#pragma once
+// RemoteConfigDataStore: the six tuning values of the game, each with its
+// built-in default and the key the remote-configuration service holds it under.
+//
+//   auto* store = RemoteConfigDataStore::Instance();
+//   if (store && cleared >= store->InterstitialFirstShow.Value()) ...
+//   RemoteConfigIntList order = store->StageIdList.Value();
+//
+// Every record holds its default from construction on, so readers never wait
+// for a fetch. `DefaultValues()` is the map registered with the service;
+// `ApplyValues(values)` copies the service's active values into the records
+// (numbers for the scalars, texts for the lists, see RemoteConfigText.h).
+// Values may be applied from a worker thread: each record is replaced by one
+// atomic store, so a reader sees the old or the new value of a record.
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "game/core/RemoteConfigDataSet.h"
+#include "game/core/RemoteConfigValues.h"
+#include "game/core/SingletonComponent.h"
+
+namespace zorvell {
+
+/// A default as registered with the service: 32-bit int, float or text.
+using RemoteConfigDefaultValue = std::variant<int, float, std::string>;
+/// Key and default of every tuning value, in the store's field order.
+using RemoteConfigDefaults = std::vector<std::pair<std::string, RemoteConfigDefaultValue>>;
+
+class RemoteConfigDataStore final : public SingletonComponent<RemoteConfigDataStore> {
+    ENGINE_COMPONENT(RemoteConfigDataStore)
+public:
+    static constexpr int DEFAULT_INTERSTITIAL_FIRST_SHOW = 4;
+    /// Seconds.
+    static constexpr float DEFAULT_INTERSTITIAL_INTERVAL = 30.0f;
+    static constexpr int DEFAULT_SKIN_PROGRESS_AB_PATTERN = 1;
+    /// The built-in conversion milestones (both conversion lists start with these).
+    static std::vector<int> DefaultConversionTimes();
+    /// The built-in stage order: 1–115 with 7, 11 and 20 moved to the end.
+    static std::vector<int> DefaultStageIdList();
+
+    RemoteConfigDataStore();
+
+    /// Cleared levels needed before the first interstitial.
+    RemoteConfigDataSet<int> InterstitialFirstShow;
+    /// Least time between two interstitials, seconds.
+    RemoteConfigDataSet<float> InterstitialInterval;
+    /// Counts of cleared levels that log a conversion event.
+    RemoteConfigDataSet<RemoteConfigIntList> ConversionPlayTimes;
+    /// Counts of shown interstitials that log a conversion event.
+    RemoteConfigDataSet<RemoteConfigIntList> ConversionInstTimes;
+    /// The order in which stage templates are played (stage ids).
+    RemoteConfigDataSet<RemoteConfigIntList> StageIdList;
+    /// Variant of the gift and skin flow: 1 default, 2 no gift progress, 3 the second award panel.
+    RemoteConfigDataSet<int> SkinProgressABPattern;
+
+    /// Called on the main thread after each successful fetch; empty by default.
+    std::function<void()> OnFetched;
+
+    /// True once a fetch has succeeded and been applied.
+    bool IsAlreadyFetched() const { return _isAlreadyFetched.load(); }
+
+    /// The built-in defaults in field order: the scalars as numbers, each list
+    /// as its comma-joined text.
+    static RemoteConfigDefaults DefaultValues();
+
+    /// Copies the service's active values into the records. Scalars: the
+    /// number, converted by RemoteConfigText::ToInt / ToFloat; a scalar the
+    /// service cannot give as a number keeps its value and logs an error
+    /// naming the key. Lists: the text, parsed by RemoteConfigText::ParseIntList,
+    /// each read on its own; a list the service cannot give as text keeps its
+    /// value and logs "[ERROR] in ApplyValues()" and "<key>: <reason>". Ends
+    /// with the line "----RC ApplyValue-----". Safe to call off the main thread.
+    void ApplyValues(const RemoteConfigValues& values);
+
+private:
+    void ApplyInt(RemoteConfigDataSet<int>& record, const RemoteConfigValues& values);
+    void ApplyList(RemoteConfigDataSet<RemoteConfigIntList>& record, const RemoteConfigValues& values);
+
+    std::atomic<bool> _isAlreadyFetched{false};
+};
+
+}  // namespace zorvell
