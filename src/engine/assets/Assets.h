@@ -1,0 +1,188 @@
+#pragma once
+// Assets: scenes, object templates and other JSON documents under the asset
+// root (assets/ of the source tree; the app sets it, tests use ZORVELL_ASSETS).
+//
+//   Assets::SetRoot(dir);                                   // at start-up
+//   Assets::RegisterAllScenes(engine);                      // scenes/*.json
+//   engine.LoadSceneNow("GameScene");
+//   const GameObject* stage = Assets::LoadTemplate("Stages/Stage_007");
+//   if (stage) engine.Instantiate(*stage);                  // copies, remaps inner references
+//   auto clip = Assets::LoadJson("animations/Walk.json");   // other modules' documents
+//
+// Everything is read on the main thread, parsed once and cached until
+// ClearCache (or SetRoot). A file with any error does not load at all: every
+// error is logged, naming the file, the object path and the field, and the
+// caller gets null. Nothing half-read ever reaches a live scene.
+//
+// ---------------------------------------------------------------------------
+// File format
+//
+// A template, templates/<path>.json ("Stages/Stage_007"), is one object entry:
+// the template's root. A scene, scenes/<Name>.json, is
+//   { "settings": { ... }, "objects": [ <object entry>, ... ] }
+// where "settings" is free-form JSON that modules read by key through
+// scene.Extension<SceneSettings>() (SceneSettings.h).
+//
+// An object entry (every key optional):
+//   {
+//     "name": "Board_1",            default "GameObject"
+//     "template": "Parts/Board",    this object is a copy of that template's root
+//                                   (see "Objects made from templates" below)
+//     "layer": 8,                   0-31, default 0
+//     "tag": "Untagged",            default "Untagged"
+//     "active": true,               the object's own flag, default true
+//     "transform": {                local pose under the parent
+//       "position": [0, 0, 0],      world units
+//       "rotation": [0, 90, 0],     Euler degrees, applied z, then x, then y
+//       "scale": [1, 1, 1]          or one number for all three axes
+//     },
+//     "components": [
+//       { "type": "BoxCollider",    the registered type name (ComponentRegistry)
+//         "enabled": true,          default true
+//         "fields": { ... } }       by the names the component's VisitFields uses
+//     ],
+//     "children": [ <object entry>, ... ]
+//   }
+// Unknown keys anywhere are errors (they are usually typos).
+//
+// Field values (JsonValues.h): true/false; whole numbers for int and enums;
+// numbers for float; strings; [x, y] and [x, y, z] for vec2/vec3; colours
+// for vec4 as [r, g, b, a], [r, g, b] (alpha 1) or "#RRGGBB[AA]", components
+// 0-1; quaternions as Euler degrees [x, y, z]; records as objects with their
+// own fields; lists as arrays (a list in the file replaces the whole list).
+// A field the file leaves out keeps its initialiser value. An asset handle
+// (AssetRef<T>) is the asset's path as its module reads it, or null.
+//
+// References (Ref<T> fields), or null for none:
+//   { "ref": "Stage_007/Boards/Board_1" }
+//       an object of this file, by path from the file's roots: the first name
+//       is the template's root (or a top-level object of the scene), then one
+//       child name per level. Sibling names on the path must be unique.
+//   { "ref": "Stage_007/Boards/Board_1", "component": "HingeJoint", "index": 1 }
+//       the component of that registered type on that object ("Transform"
+//       names the transform); "index" picks among several, from 0 (default 0).
+//   { "template": "Skins/Skin_01" }
+//       the root of another template (loaded, cached and shared, not copied);
+//       with "component" a component on that root, with "ref" an object inside
+//       it by path from its root ("Skin_01/Model").
+// Without "component" the target is the first thing that fits the field's
+// type: the object itself, then its Transform, then its components in order
+// (so a Ref<Board> to {"ref": "Door"} takes the first Board on "Door", and a
+// Ref<Collider> the first component deriving from Collider). A reference that
+// names nothing, or something of the wrong type, is an error.
+// Lists of references are arrays of these.
+//
+// Objects made from templates: an entry with "template" starts as a copy of
+// that template's root (its fields, children and inner references copied as
+// Instantiate does). Its own keys then override: "name" (default: the
+// template's root name), "layer", "tag", "active", each of "position",
+// "rotation" and "scale"; each "components" entry of a type the copy already
+// has sets fields of that component (the first one not yet set, fields left
+// out keep the template's values), other entries add components; "children"
+// are added after the template's children. Paths into the copy work like
+// paths into any other object of the file.
+//
+// Example, templates/Stages/Stage_007.json:
+//   {
+//     "name": "Stage_007",
+//     "components": [
+//       { "type": "Stage", "fields": {
+//           "_player": { "ref": "Stage_007/Player", "component": "Player" },
+//           "Boards": [ { "ref": "Stage_007/Boards/Board_1" } ] } }
+//     ],
+//     "children": [
+//       { "name": "Player", "template": "Skins/Skin_01",
+//         "transform": { "position": [-2, 1, 0], "rotation": [0, 90, 0] } },
+//       { "name": "Boards", "children": [
+//           { "name": "Board_1", "template": "Parts/Board", "layer": 8,
+//             "transform": { "position": [0, 0.5, 0], "scale": [3, 0.2, 1] },
+//             "components": [ { "type": "Board", "fields": { "color": [0.8, 0.6, 0.3] } } ] } ] },
+//       { "name": "Door", "template": "Parts/Door", "tag": "Door",
+//         "transform": { "position": [3, 1, 0] } }
+//     ]
+//   }
+// ---------------------------------------------------------------------------
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/LoadErrors.h"
+#include "engine/assets/SceneSettings.h"
+#include "engine/assets/Template.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+class Engine;
+class Scene;
+
+class Assets {
+public:
+    /// Largest asset file read, bytes.
+    static constexpr std::uintmax_t MAX_FILE_BYTES = 16 * 1024 * 1024;
+    /// Longest chain of templates that refer to or copy one another while loading.
+    static constexpr std::size_t MAX_TEMPLATE_NESTING = 32;
+
+    /// What LoadTemplate logs when the template's file does not exist.
+    enum class IfMissing {
+        Warn,   ///< a warning line (once per path)
+        Quiet,  ///< nothing (for callers that try a sequence of paths)
+    };
+
+    // --- root ----------------------------------------------------------------
+    /// Sets the asset root directory and clears every cache.
+    static void SetRoot(std::filesystem::path root);
+    /// The asset root: the one set, else DefaultRoot().
+    static std::filesystem::path Root();
+    /// $ZORVELL_ASSETS when set, else "assets" in the working directory.
+    static std::filesystem::path DefaultRoot();
+
+    // --- templates -----------------------------------------------------------
+    /// The detached root of template `path` ("Stages/Stage_007" reads
+    /// templates/Stages/Stage_007.json), parsed once and cached. Null when the
+    /// file is missing (a warning, unless Quiet) or broken (its errors are
+    /// logged once, when it is first read).
+    static const GameObject* LoadTemplate(std::string_view path, IfMissing ifMissing = IfMissing::Warn);
+    /// The shared template asset, or null with `error` filled; logs only a broken file's errors.
+    static std::shared_ptr<Template> TemplateAsset(std::string_view path, std::string& error);
+    /// The path of a cached template whose root is `root`, or "".
+    static std::string TemplatePathOf(const GameObject& root);
+    /// Builds a template tree from JSON text, uncached (tools, fuzzing). Null
+    /// when `errors` got any line; nothing is logged.
+    static std::unique_ptr<GameObject> ReadTemplateText(std::string_view text, LoadErrors& errors);
+
+    // --- scenes --------------------------------------------------------------
+    /// Registers scenes/<name>.json with engine.RegisterScene; false (and a
+    /// warning) when the file does not exist. The file is read at each load.
+    static bool RegisterSceneFile(Engine& engine, const std::string& name);
+    /// Registers every scenes/*.json; returns how many.
+    static int RegisterAllScenes(Engine& engine);
+    /// Builds scene file `name` into `scene`: the whole tree detached first,
+    /// settings set, then Engine::Adopt (creation calls only after everything
+    /// is in place). False, with nothing adopted, when the file is broken.
+    static bool BuildScene(Engine& engine, Scene& scene, const std::string& name);
+
+    // --- other documents -----------------------------------------------------
+    /// The parsed JSON file at `relativePath` under the root
+    /// ("materials/Wood.json"), cached and shared; null with an error line
+    /// naming the file when it is missing or malformed.
+    static std::shared_ptr<const nlohmann::json> LoadJson(std::string_view relativePath);
+
+    // --- dumps ---------------------------------------------------------------
+    /// An object entry for `root` and its children (references as paths).
+    static nlohmann::json ToJson(const GameObject& root);
+    /// A scene file: its settings and objects.
+    static nlohmann::json ToJson(Scene& scene);
+
+    /// Forgets every cached template and document. References into the
+    /// forgotten templates read as absent; AssetRef<Template> keeps its own.
+    static void ClearCache();
+};
+
+}  // namespace engine

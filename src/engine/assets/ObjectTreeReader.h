@@ -1,0 +1,65 @@
+#pragma once
+// Builds detached object trees from the object entries of an asset file (the
+// format is described in Assets.h). Two passes: first every object and
+// component of the file is created, then the fields are read, so a
+// reference may point at any object of the file, before or after it.
+//
+//   LoadErrors errors("templates/Stages/Stage_007.json");
+//   ObjectTreeReader reader(errors, &templates);
+//   std::unique_ptr<GameObject> root = reader.ReadTree(document);
+//   if (!root) errors.LogAll();
+//
+// With any error the reader returns nothing: no partly read object escapes.
+// The JSON must outlive the call.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/LoadErrors.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+/// Where template references and template-based objects come from.
+class TemplateSource {
+public:
+    virtual ~TemplateSource() = default;
+    /// The root of the template at `path`, or null with `error` filled.
+    virtual const GameObject* FindTemplate(const std::string& path, std::string& error) = 0;
+};
+
+class ObjectTreeReader {
+public:
+    /// Objects nested deeper than this under a root are an error.
+    static constexpr int MAX_OBJECT_DEPTH = 64;
+
+    /// `templates` may be null: then every template reference is an error.
+    ObjectTreeReader(LoadErrors& errors, TemplateSource* templates) : _errors(errors), _templates(templates) {}
+
+    /// One root from one object entry; null when the file has any error.
+    std::unique_ptr<GameObject> ReadTree(const nlohmann::json& entry);
+    /// Several roots from an array of object entries; empty when the file has any error.
+    std::vector<std::unique_ptr<GameObject>> ReadTrees(const nlohmann::json& entries);
+
+private:
+    struct PendingFields {
+        Component* component;
+        const nlohmann::json* fields;
+        std::string objectPath;
+    };
+
+    std::unique_ptr<GameObject> ReadObject(const nlohmann::json& entry, const std::string& parentPath,
+                                           std::size_t index, int depth);
+    void ReadTransform(const nlohmann::json& node, Transform& transform, const std::string& path);
+    void ReadComponents(const nlohmann::json& node, GameObject& object, const std::string& path);
+    void ReadAllFields(const std::vector<GameObject*>& roots);
+
+    LoadErrors& _errors;
+    TemplateSource* _templates;
+    std::vector<PendingFields> _pending;
+};
+
+}  // namespace engine
