@@ -25,7 +25,9 @@ struct DrawVertex {
     glm::vec2 uv{0.0f};
 };
 
-enum class DrawKind { Triangles, Texture, Text };
+/// Clip: from this command on, drawing is limited to `rect` (zero width or
+/// height: the whole target again).
+enum class DrawKind { Triangles, Texture, Text, Clip };
 
 enum class TextAlign { Left, Center, Right };
 
@@ -46,6 +48,8 @@ struct DrawCommand {
     /// Text outline width in pixels (0: none) and colour.
     float outlineWidth = 0.0f;
     glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+    /// Text: the bold face.
+    bool bold = false;
 };
 
 class DrawList {
@@ -105,7 +109,7 @@ public:
 
     void AddText(const std::string& text, const glm::vec4& rect, float fontSize, const glm::vec4& color,
                  TextAlign align = TextAlign::Center, float outlineWidth = 0.0f,
-                 const glm::vec4& outlineColor = {0, 0, 0, 1}) {
+                 const glm::vec4& outlineColor = {0, 0, 0, 1}, bool bold = false) {
         DrawCommand command;
         command.kind = DrawKind::Text;
         command.text = text;
@@ -115,8 +119,19 @@ public:
         command.align = align;
         command.outlineWidth = outlineWidth;
         command.outlineColor = outlineColor;
+        command.bold = bold;
         _commands.push_back(std::move(command));
     }
+
+    /// Limits what follows to `rect` (x, y, w, h from the bottom left).
+    void SetClip(const glm::vec4& rect) {
+        DrawCommand command;
+        command.kind = DrawKind::Clip;
+        command.rect = rect;
+        _commands.push_back(std::move(command));
+    }
+    /// Lifts the limit of SetClip.
+    void ResetClip() { SetClip(glm::vec4(0.0f)); }
 
     const std::vector<DrawVertex>& Vertices() const { return _vertices; }
     const std::vector<DrawCommand>& Commands() const { return _commands; }

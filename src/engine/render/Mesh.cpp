@@ -1,0 +1,131 @@
+#include "engine/render/Mesh.h"
+
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+
+namespace engine {
+
+namespace {
+
+constexpr int ROUND_SEGMENTS = 12;  // around the y axis
+constexpr int SPHERE_RINGS = 7;     // pole to pole
+constexpr int CAP_RINGS = 3;        // per hemisphere of a capsule
+
+// Turns every triangle of a convex mesh centred on the origin outwards.
+void OrientOutwards(Mesh& mesh) {
+    for (auto& t : mesh.triangles) {
+        const glm::vec3 a = mesh.vertices[t[0]], b = mesh.vertices[t[1]], c = mesh.vertices[t[2]];
+        if (glm::dot(glm::cross(b - a, c - a), (a + b + c) / 3.0f) < 0.0f) std::swap(t[1], t[2]);
+    }
+}
+
+void AddQuad(Mesh& mesh, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+    mesh.triangles.push_back({a, b, c});
+    mesh.triangles.push_back({a, c, d});
+}
+
+Mesh MakeBox() {
+    Mesh mesh;
+    for (int i = 0; i < 8; ++i)
+        mesh.vertices.push_back({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
+    AddQuad(mesh, 0, 1, 3, 2);  // -z
+    AddQuad(mesh, 4, 5, 7, 6);  // +z
+    AddQuad(mesh, 0, 1, 5, 4);  // -y
+    AddQuad(mesh, 2, 3, 7, 6);  // +y
+    AddQuad(mesh, 0, 2, 6, 4);  // -x
+    AddQuad(mesh, 1, 3, 7, 5);  // +x
+    OrientOutwards(mesh);
+    return mesh;
+}
+
+// Rings of vertices around y from a list of (radius, y) profile points,
+// joined into bands; the first and last points may be poles (radius 0).
+Mesh MakeLathe(const std::vector<glm::vec2>& profile) {
+    Mesh mesh;
+    std::vector<std::uint32_t> ringStart;
+    for (const glm::vec2& p : profile) {
+        ringStart.push_back(static_cast<std::uint32_t>(mesh.vertices.size()));
+        if (p.x == 0.0f) {
+            mesh.vertices.push_back({0.0f, p.y, 0.0f});
+            continue;
+        }
+        for (int s = 0; s < ROUND_SEGMENTS; ++s) {
+            const float angle = glm::two_pi<float>() * static_cast<float>(s) / ROUND_SEGMENTS;
+            mesh.vertices.push_back({p.x * std::cos(angle), p.y, p.x * std::sin(angle)});
+        }
+    }
+    for (std::size_t r = 0; r + 1 < profile.size(); ++r) {
+        const bool lowPole = profile[r].x == 0.0f, highPole = profile[r + 1].x == 0.0f;
+        for (std::uint32_t s = 0; s < ROUND_SEGMENTS; ++s) {
+            const std::uint32_t n = (s + 1) % ROUND_SEGMENTS;
+            const std::uint32_t a = lowPole ? ringStart[r] : ringStart[r] + s;
+            const std::uint32_t b = lowPole ? ringStart[r] : ringStart[r] + n;
+            const std::uint32_t c = highPole ? ringStart[r + 1] : ringStart[r + 1] + n;
+            const std::uint32_t d = highPole ? ringStart[r + 1] : ringStart[r + 1] + s;
+            if (lowPole) mesh.triangles.push_back({a, c, d});
+            else if (highPole) mesh.triangles.push_back({a, b, c});
+            else AddQuad(mesh, a, b, c, d);
+        }
+    }
+    OrientOutwards(mesh);
+    return mesh;
+}
+
+std::vector<glm::vec2> HemisphereProfile(float centreY, float radius, int rings, bool top) {
+    std::vector<glm::vec2> points;
+    for (int i = 0; i <= rings; ++i) {
+        // From the equator (i = 0) to the pole (i = rings).
+        const float angle = glm::half_pi<float>() * static_cast<float>(i) / static_cast<float>(rings);
+        const float r = i == rings ? 0.0f : radius * std::cos(angle);
+        const float y = radius * std::sin(angle);
+        points.push_back({r, top ? centreY + y : centreY - y});
+    }
+    return points;
+}
+
+Mesh MakeSphere() {
+    std::vector<glm::vec2> profile;
+    for (int i = 0; i <= SPHERE_RINGS; ++i) {
+        const float angle = glm::pi<float>() * static_cast<float>(i) / SPHERE_RINGS;
+        const float r = (i == 0 || i == SPHERE_RINGS) ? 0.0f : 0.5f * std::sin(angle);
+        profile.push_back({r, -0.5f * std::cos(angle)});
+    }
+    return MakeLathe(profile);
+}
+
+Mesh MakeCylinder() { return MakeLathe({{0.0f, -1.0f}, {0.5f, -1.0f}, {0.5f, 1.0f}, {0.0f, 1.0f}}); }
+
+Mesh MakeCapsule() {
+    auto bottom = HemisphereProfile(-0.5f, 0.5f, CAP_RINGS, false);
+    std::vector<glm::vec2> profile(bottom.rbegin(), bottom.rend());  // pole first
+    auto top = HemisphereProfile(0.5f, 0.5f, CAP_RINGS, true);
+    profile.insert(profile.end(), top.begin(), top.end());
+    return MakeLathe(profile);
+}
+
+Mesh MakeQuad() {
+    Mesh mesh;
+    mesh.closed = false;
+    mesh.vertices = {{-0.5f, -0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f}};
+    // Facing −z: cross(b − a, c − a) = (0, 0, −1).
+    mesh.triangles = {{0, 2, 1}, {0, 3, 2}};
+    return mesh;
+}
+
+}  // namespace
+
+const Mesh& Mesh::Primitive(MeshShape shape) {
+    static const Mesh box = MakeBox(), sphere = MakeSphere(), cylinder = MakeCylinder(), capsule = MakeCapsule(),
+                      quad = MakeQuad();
+    switch (shape) {
+        case MeshShape::Box: return box;
+        case MeshShape::Sphere: return sphere;
+        case MeshShape::Cylinder: return cylinder;
+        case MeshShape::Capsule: return capsule;
+        case MeshShape::Quad: return quad;
+    }
+    return box;
+}
+
+}  // namespace engine

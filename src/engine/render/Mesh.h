@@ -1,0 +1,32 @@
+#pragma once
+// Triangle meshes of the primitive shapes, in the object's local space
+// (world units before scale):
+//   Box       1 × 1 × 1, centred;
+//   Sphere    diameter 1;
+//   Cylinder  diameter 1, height 2 along y;
+//   Capsule   diameter 1, height 2 along y (hemispherical ends);
+//   Quad      1 × 1 in the x-y plane, facing −z (towards the camera).
+// Low-poly on purpose: the renderer shades each triangle flat.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+enum class MeshShape { Box, Sphere, Cylinder, Capsule, Quad };
+
+struct Mesh {
+    std::vector<glm::vec3> vertices;
+    /// Vertex indices; the winding makes cross(b − a, c − a) point out of the surface.
+    std::vector<std::array<std::uint32_t, 3>> triangles;
+    /// True when the surface is closed, so faces turned away from the camera can be skipped.
+    bool closed = true;
+
+    /// The shared mesh of a primitive shape.
+    static const Mesh& Primitive(MeshShape shape);
+};
+
+}  // namespace engine

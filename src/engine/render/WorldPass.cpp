@@ -1,0 +1,201 @@
+#include "engine/render/WorldPass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/EnabledSet.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
+
+namespace engine {
+
+namespace {
+
+bool InMask(int mask, int layer) { return ((static_cast<unsigned>(mask) >> layer) & 1u) != 0; }
+
+DrawVertex Vertex(const glm::vec2& position, const glm::vec4& color) { return DrawVertex{position, color, {}}; }
+
+}  // namespace
+
+bool WorldPass::Project(const glm::vec3& view, glm::vec2& pixels) const {
+    if (view.z < _near || view.z > _far) return false;
+    const glm::vec4 clip = _projection * glm::vec4(view, 1.0f);
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    pixels = {_viewport.x + (ndc.x * 0.5f + 0.5f) * _viewport.z, _viewport.y + (ndc.y * 0.5f + 0.5f) * _viewport.w};
+    return true;
+}
+
+void WorldPass::Push(float depth, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c) {
+    // Whole triangle off one side of the viewport: nothing to draw.
+    const float minX = std::min({a.position.x, b.position.x, c.position.x});
+    const float maxX = std::max({a.position.x, b.position.x, c.position.x});
+    const float minY = std::min({a.position.y, b.position.y, c.position.y});
+    const float maxY = std::max({a.position.y, b.position.y, c.position.y});
+    if (maxX < _viewport.x || minX > _viewport.x + _viewport.z || maxY < _viewport.y ||
+        minY > _viewport.y + _viewport.w)
+        return;
+    Triangle t;
+    t.depth = depth;
+    t.order = static_cast<std::uint32_t>(_triangles.size());
+    t.v[0] = a;
+    t.v[1] = b;
+    t.v[2] = c;
+    _triangles.push_back(t);
+}
+
+void WorldPass::AddMesh(const MeshRenderer& renderer, const LightingSetup& lighting) {
+    const Transform& own = renderer.GetTransform();
+    static const MeshPart WHOLE{};
+    const bool compound = !renderer.parts.empty();
+    const std::size_t partCount = compound ? renderer.parts.size() : 1;
+    const glm::mat4 ownMatrix = own.LocalToWorldMatrix();
+    for (std::size_t p = 0; p < partCount; ++p) {
+        const MeshPart& part = compound ? renderer.parts[p] : WHOLE;
+        const Mesh& mesh = Mesh::Primitive(compound ? part.shape : renderer.mesh);
+        glm::mat4 model = ownMatrix;
+        if (compound) {
+            if (const Transform* bone = part.bone.Get()) model = bone->LocalToWorldMatrix();
+            model = glm::translate(model, part.position) * glm::mat4_cast(EulerToQuat(part.rotation)) *
+                    glm::scale(glm::mat4(1.0f), part.scale);
+        }
+        const Material* material = renderer.MaterialForPart(compound ? static_cast<std::size_t>(std::max(0, part.material)) : 0);
+        const glm::vec4 albedo = material ? material->Color() : glm::vec4(1.0f);
+        const glm::vec3 emission = material ? material->Emission() : glm::vec3(0.0f);
+        // A mirroring scale turns the winding inside out.
+        const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+        const glm::mat4 modelView = _view * model;
+
+        thread_local std::vector<glm::vec3> world, view;
+        world.resize(mesh.vertices.size());
+        view.resize(mesh.vertices.size());
+        for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+            world[i] = glm::vec3(model * glm::vec4(mesh.vertices[i], 1.0f));
+            view[i] = glm::vec3(modelView * glm::vec4(mesh.vertices[i], 1.0f));
+        }
+        for (const auto& tri : mesh.triangles) {
+            const std::uint32_t i0 = tri[0], i1 = mirrored ? tri[2] : tri[1], i2 = mirrored ? tri[1] : tri[2];
+            const glm::vec3 &a = view[i0], &b = view[i1], &c = view[i2];
+            const glm::vec3 viewNormal = glm::cross(b - a, c - a);
+            if (mesh.closed && glm::dot(viewNormal, a) >= 0.0f) continue;  // turned away from the eye
+            glm::vec2 pa, pb, pc;
+            if (!Project(a, pa) || !Project(b, pb) || !Project(c, pc)) continue;
+            glm::vec3 normal = glm::cross(world[i1] - world[i0], world[i2] - world[i0]);
+            const float length = glm::length(normal);
+            if (length <= 0.0f) continue;
+            normal /= length;
+            // A one-sided quad seen from behind is lit as its front.
+            if (!mesh.closed && glm::dot(viewNormal, a) > 0.0f) normal = -normal;
+            const glm::vec4 color(lighting.Shade(normal, glm::vec3(albedo), emission), albedo.a);
+            Push((a.z + b.z + c.z) / 3.0f, Vertex(pa, color), Vertex(pb, color), Vertex(pc, color));
+        }
+    }
+}
+
+void WorldPass::AddParticles(const ParticleSystem& system) {
+    for (const Particle& p : system.Particles()) {
+        const glm::vec3 view = glm::vec3(_view * glm::vec4(p.position, 1.0f));
+        glm::vec2 centre;
+        if (!Project(view, centre)) continue;
+        const float life = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+        const float size = p.size * glm::mix(system.sizeOverLifetime.x, system.sizeOverLifetime.y, life);
+        const float radius = 0.5f * size * _pixelsPerUnitAtOne / view.z;
+        if (radius < 0.05f) continue;
+        const glm::vec4 color = p.color * glm::mix(glm::vec4(1.0f), system.colorOverLifetime, life);
+        if (color.a <= 0.0f) continue;
+        const float angle = glm::radians(p.rotation);
+        const glm::vec2 u{std::cos(angle) * radius, std::sin(angle) * radius};
+        const glm::vec2 v{-u.y, u.x};
+        const DrawVertex c0 = Vertex(centre - u - v, color), c1 = Vertex(centre + u - v, color),
+                         c2 = Vertex(centre + u + v, color), c3 = Vertex(centre - u + v, color);
+        Push(view.z, c0, c1, c2);
+        Push(view.z, c0, c2, c3);
+    }
+}
+
+void WorldPass::AddTrail(const TrailRenderer& trail) {
+    const float lifetime = trail.Time();
+    if (lifetime <= 0.0f) return;
+    std::vector<TrailPoint> points = trail.Points();
+    const glm::vec3 head = trail.GetTransform().Position();
+    if (trail.emitting && !points.empty() && points.back().position != head) points.push_back({head, _now});
+    if (points.size() < 2) return;
+
+    struct Node {
+        glm::vec2 pixels{0.0f};
+        float depth = 0.0f;
+        float halfWidth = 0.0f;
+        glm::vec4 color{1.0f};
+        bool visible = false;
+    };
+    std::vector<Node> nodes(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const glm::vec3 view = glm::vec3(_view * glm::vec4(points[i].position, 1.0f));
+        Node& n = nodes[i];
+        n.visible = Project(view, n.pixels);
+        n.depth = view.z;
+        // 0 at the newest point, 1 at the end of its life.
+        const float age = std::clamp((_now - points[i].time) / lifetime, 0.0f, 1.0f);
+        n.halfWidth = 0.5f * glm::mix(trail.startWidth, trail.endWidth, age) * _pixelsPerUnitAtOne /
+                      std::max(view.z, _near);
+        n.color = glm::mix(trail.startColor, trail.endColor, age);
+    }
+    for (std::size_t i = 0; i + 1 < nodes.size(); ++i) {
+        const Node &a = nodes[i], &b = nodes[i + 1];
+        if (!a.visible || !b.visible) continue;
+        glm::vec2 along = b.pixels - a.pixels;
+        const float length = glm::length(along);
+        if (length < 1e-3f) continue;
+        along /= length;
+        const glm::vec2 side{-along.y, along.x};
+        const DrawVertex a0 = Vertex(a.pixels - side * a.halfWidth, a.color),
+                         a1 = Vertex(a.pixels + side * a.halfWidth, a.color),
+                         b0 = Vertex(b.pixels - side * b.halfWidth, b.color),
+                         b1 = Vertex(b.pixels + side * b.halfWidth, b.color);
+        const float depth = (a.depth + b.depth) * 0.5f;
+        Push(depth, a0, b0, b1);
+        Push(depth, a0, b1, a1);
+    }
+}
+
+void WorldPass::Draw(const Camera& camera, const LightingSetup& lighting, DrawList& list) {
+    _view = camera.ViewMatrix();
+    _projection = camera.ProjectionMatrix();
+    _viewport = camera.PixelRect();
+    _near = std::max(camera.nearClipPlane, 1e-4f);
+    _far = camera.farClipPlane;
+    _pixelsPerUnitAtOne = camera.PixelsPerUnitAt(1.0f);
+    _now = Engine::TryCurrent() ? Engine::TryCurrent()->Time().time : 0.0f;
+    _triangles.clear();
+
+    const int mask = camera.cullingMask;
+    for (const MeshRenderer* renderer : EnabledSet<MeshRenderer>::Items())
+        if (InMask(mask, renderer->GetGameObject().Layer())) AddMesh(*renderer, lighting);
+    for (const ParticleSystem* system : EnabledSet<ParticleSystem>::Items())
+        if (InMask(mask, system->GetGameObject().Layer())) AddParticles(*system);
+    for (const TrailRenderer* trail : EnabledSet<TrailRenderer>::Items())
+        if (InMask(mask, trail->GetGameObject().Layer())) AddTrail(*trail);
+
+    std::sort(_triangles.begin(), _triangles.end(), [](const Triangle& a, const Triangle& b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+    });
+
+    const glm::vec2 size = list.Size();
+    const bool fullFrame = _viewport.x <= 0.0f && _viewport.y <= 0.0f && _viewport.z >= size.x && _viewport.w >= size.y;
+    if (!fullFrame) list.SetClip(_viewport);
+    if (camera.clearFlags == CameraClearFlags::SolidColor) {
+        if (fullFrame && list.Commands().empty()) list.SetClearColor(camera.backgroundColor);
+        else list.AddRect(_viewport, camera.backgroundColor);
+    }
+    for (const Triangle& t : _triangles) list.AddTriangle(t.v[0], t.v[1], t.v[2]);
+    if (!fullFrame) list.ResetClip();
+    _triangleCount = _triangles.size();
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// Turns what one camera sees into sorted, flat-shaded screen triangles:
+// mesh renderers (lit), particles and trails (unlit), back to front.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/Light.h"
+
+namespace engine {
+
+class Camera;
+class MeshRenderer;
+class ParticleSystem;
+class TrailRenderer;
+
+class WorldPass {
+public:
+    /// Appends the camera's view to `list` (its viewport background first when it clears).
+    void Draw(const Camera& camera, const LightingSetup& lighting, DrawList& list);
+    /// Triangles appended by the last Draw.
+    std::size_t TriangleCount() const { return _triangleCount; }
+
+private:
+    struct Triangle {
+        float depth = 0.0f;  // view-space z of the centroid; larger is farther
+        std::uint32_t order = 0;
+        DrawVertex v[3];
+    };
+
+    void AddMesh(const MeshRenderer& renderer, const LightingSetup& lighting);
+    void AddParticles(const ParticleSystem& system);
+    void AddTrail(const TrailRenderer& trail);
+    void Push(float depth, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c);
+    bool Project(const glm::vec3& view, glm::vec2& pixels) const;
+
+    // Per-Draw camera state.
+    glm::mat4 _view{1.0f};
+    glm::mat4 _projection{1.0f};
+    glm::vec4 _viewport{0.0f};
+    float _near = 0.3f;
+    float _far = 1000.0f;
+    float _pixelsPerUnitAtOne = 1.0f;
+    float _now = 0.0f;
+
+    std::vector<Triangle> _triangles;
+    std::size_t _triangleCount = 0;
+};
+
+}  // namespace engine
