@@ -8,8 +8,10 @@ namespace engine {
 bool Graphic::Hit(const UiFrame& frame, const glm::vec2& screen) const { return frame.ScreenRect().Contains(screen); }
 
 const Outline* Graphic::ActiveOutline() const {
-    for (const Outline* outline : GetGameObject().GetComponents<Outline>())
-        if (outline->Enabled()) return outline;
+    for (const auto& component : GetGameObject().Components()) {
+        const auto* outline = dynamic_cast<const Outline*>(component.get());
+        if (outline && outline->IsAlive() && outline->Enabled()) return outline;
+    }
     return nullptr;
 }
 

@@ -64,8 +64,10 @@ GameObject* PointerEventSystem::Raycast(const Engine& engine, const glm::vec2& s
     // The last graphic drawn over the point is the one on top.
     GameObject* topmost = nullptr;
     UiLayout::Walk(engine, screen, [&](GameObject& object, const UiFrame& frame) {
-        for (const Graphic* graphic : object.GetComponents<Graphic>()) {
-            if (graphic->Enabled() && graphic->RaycastTarget() && graphic->Hit(frame, point)) {
+        for (const auto& component : object.Components()) {
+            const auto* graphic = dynamic_cast<const Graphic*>(component.get());
+            if (graphic && graphic->IsAlive() && graphic->Enabled() && graphic->RaycastTarget() &&
+                graphic->Hit(frame, point)) {
                 topmost = &object;
                 break;
             }

@@ -11,8 +11,10 @@ void UiRenderer::Draw(const Engine& engine, DrawList& list, TextMeasurer* measur
     UiDrawContext context{list, measurer};
     const glm::vec2 screen = glm::vec2(list.Size());
     UiLayout::Walk(engine, screen, [&](GameObject& object, const UiFrame& frame) {
-        for (const Graphic* graphic : object.GetComponents<Graphic>())
-            if (graphic->Enabled()) graphic->Draw(context, frame);
+        for (const auto& component : object.Components()) {
+            const auto* graphic = dynamic_cast<const Graphic*>(component.get());
+            if (graphic && graphic->IsAlive() && graphic->Enabled()) graphic->Draw(context, frame);
+        }
     });
 }
 

@@ -21,7 +21,7 @@ Polygon RoundedPolygon(const UiRect& r, float radius) {
     const glm::vec2 size = r.Size();
     radius = std::min(radius, 0.5f * std::min(size.x, size.y));
     if (radius < 0.5f) return RectPolygon(r);
-    const int segments = std::clamp(static_cast<int>(std::ceil(radius / 2.5f)), 3, 16);
+    const int segments = std::clamp(static_cast<int>(std::ceil(radius / 5.0f)), 3, 12);
     const glm::vec2 centers[4] = {{r.Max.x - radius, r.Min.y + radius},
                                   {r.Max.x - radius, r.Max.y - radius},
                                   {r.Min.x + radius, r.Max.y - radius},
@@ -42,7 +42,7 @@ Polygon EllipsePolygon(const UiRect& r) {
     const glm::vec2 center = r.Center();
     const glm::vec2 radii = 0.5f * r.Size();
     const float perimeter = PI * (radii.x + radii.y);
-    const int segments = std::clamp(static_cast<int>(perimeter / 5.0f), 24, 128);
+    const int segments = std::clamp(static_cast<int>(perimeter / 10.0f), 24, 96);
     Polygon polygon;
     polygon.reserve(segments);
     for (int i = 0; i < segments; ++i) {
