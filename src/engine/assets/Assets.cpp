@@ -268,6 +268,10 @@ const GameObject* Assets::LoadTemplate(std::string_view path, IfMissing ifMissin
     return asset ? &asset->Root() : nullptr;
 }
 
+void Assets::ReportMissingRootComponent(std::string_view path, std::string_view component) {
+    Log::Error("template '" + std::string(path) + "' has no " + std::string(component) + " on its root");
+}
+
 std::shared_ptr<Template> Assets::TemplateAsset(std::string_view path, std::string& error) {
     std::lock_guard lock(State().mutex);
     std::string key;

@@ -149,6 +149,20 @@ public:
     /// file is missing (a warning, unless Quiet) or broken (its errors are
     /// logged once, when it is first read).
     static const GameObject* LoadTemplate(std::string_view path, IfMissing ifMissing = IfMissing::Warn);
+    /// The T on the root of template `path` (a stage's `Stage`, a skin's
+    /// player): null when the template is missing, broken, or lacks T on its
+    /// root, which counts as a failed load (an error line).
+    template <class T>
+    static T* LoadTemplateComponent(std::string_view path, IfMissing ifMissing = IfMissing::Warn) {
+        const GameObject* root = LoadTemplate(path, ifMissing);
+        if (!root) return nullptr;
+        T* found = root->GetComponent<T>();
+        if (!found) {
+            if constexpr (requires { T::TYPE_NAME; }) ReportMissingRootComponent(path, T::TYPE_NAME);
+            else ReportMissingRootComponent(path, "the required component");
+        }
+        return found;
+    }
     /// The shared template asset, or null with `error` filled; logs only a broken file's errors.
     static std::shared_ptr<Template> TemplateAsset(std::string_view path, std::string& error);
     /// The path of a cached template whose root is `root`, or "".
@@ -183,6 +197,9 @@ public:
     /// Forgets every cached template and document. References into the
     /// forgotten templates read as absent; AssetRef<Template> keeps its own.
     static void ClearCache();
+
+private:
+    static void ReportMissingRootComponent(std::string_view path, std::string_view component);
 };
 
 }  // namespace engine

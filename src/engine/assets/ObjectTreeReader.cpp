@@ -193,6 +193,9 @@ std::unique_ptr<GameObject> ObjectTreeReader::ReadObject(const json& entry, cons
         if (!named) {
             name = "GameObject";
             _errors.AtObject(parentPath.empty() ? name : parentPath + "/" + name, "name: " + error);
+        } else if (name.find('/') != std::string::npos) {
+            _errors.AtObject(parentPath.empty() ? name : parentPath + "/" + name,
+                             "name '" + name + "' contains '/', which separates the names of a path");
         }
     }
 

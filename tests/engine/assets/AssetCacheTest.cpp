@@ -52,6 +52,19 @@ TEST_F(AssetCache, ABrokenTemplateLogsEveryErrorOnceAndStaysAbsent) {
                   "template 'Stages/Stage_003' failed to load (3 errors)"}));
 }
 
+TEST_F(AssetCache, ATemplateWithoutTheComponentItsUserNeedsCountsAsFailed) {
+    WriteTemplate("Stages/Stage_004", R"({ "name": "Stage_004", "components": [ { "type": "TestHinge" } ] })");
+    WriteTemplate("Stages/Stage_005", R"({ "name": "Stage_005", "components": [ { "type": "TestBoard" } ] })");
+    EXPECT_EQ(Assets::LoadTemplateComponent<TestBoard>("Stages/Stage_004"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "template 'Stages/Stage_004' has no TestBoard on its root"));
+    const auto* board = Assets::LoadTemplateComponent<TestBoard>("Stages/Stage_005");
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(&board->GetGameObject(), Assets::LoadTemplate("Stages/Stage_005"));
+    EXPECT_EQ(Assets::LoadTemplateComponent<TestBoard>("Stages/Stage_006", Assets::IfMissing::Quiet), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+}
+
 TEST_F(AssetCache, TemplatesThatReachThemselvesFailInsteadOfRecursing) {
     WriteTemplate("Loop/A", R"({ "name": "A", "children": [ { "template": "Loop/B" } ] })");
     WriteTemplate("Loop/B", R"({ "name": "B", "components": [ { "type": "TestSkinSet", "fields": {

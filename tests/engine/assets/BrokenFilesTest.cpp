@@ -74,6 +74,8 @@ std::vector<BrokenFile> Cases() {
         {"Scale", R"({ "name": "R", "transform": { "scale": "big" } })",
          ": object 'R': transform.scale: expected [x, y, z] or one number, got a string"},
         {"Name", R"({ "name": 5 })", ": object 'GameObject': name: expected a string, got a number"},
+        {"NameWithSlash", R"({ "name": "R", "children": [ { "name": "a/b" } ] })",
+         ": object 'R/a/b': name 'a/b' contains '/', which separates the names of a path"},
         {"LayerHigh", R"({ "name": "R", "layer": 32 })", ": object 'R': layer 32 out of range 0-31"},
         {"LayerLow", R"({ "name": "R", "layer": -1 })", ": object 'R': layer -1 out of range 0-31"},
         {"LayerType", R"({ "name": "R", "layer": "Board" })", ": object 'R': layer: expected a whole number, got a string"},
