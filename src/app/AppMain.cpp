@@ -1,0 +1,106 @@
+#include "app/AppMain.h"
+
+#include <cstdlib>
+
+#include "app/CommandLine.h"
+#include "app/DemoRun.h"
+#include "app/GameHost.h"
+#include "app/HeadlessLoop.h"
+#include "app/RunInputs.h"
+#include "app/WindowLoop.h"
+#include "engine/log/Log.h"
+#include "engine/render/Screen.h"
+#include "engine/run/RunSession.h"
+#include "platform/window/Window.h"
+
+namespace app {
+
+namespace {
+
+std::filesystem::path AssetsDirectory(const std::filesystem::path& fallback) {
+    if (const char* env = std::getenv("ZORVELL_ASSETS"); env && *env) return env;
+    return fallback;
+}
+
+std::string Join(const std::vector<std::string>& names) {
+    std::string text;
+    for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+}  // namespace
+
+int AppMain(int argc, const char* const* argv, const std::filesystem::path& fallbackAssets, std::ostream& out,
+            std::ostream& err) {
+    AppOptions options;
+    if (auto exit = ParseCommandLine(argc, argv, options, out, err)) return *exit;
+    auto inputs = PrepareRun(options, AssetsDirectory(fallbackAssets), err);
+    if (!inputs) return EXIT_USAGE;
+
+    GameHost host(*inputs, options);
+    engine::Engine& engine = host.GetEngine();
+
+    engine::RunDef def{std::move(inputs->Script), options.Seconds};
+    std::string scene = host.Launch().Scene;
+    if (options.Demo) {
+        DemoRun demo = DemoRun::For(engine);
+        if (options.Scene.empty()) scene = demo.Scene;
+        if (!def.Script) def.Script = std::move(demo.Script);
+        if (!def.Seconds) def.Seconds = DemoRun::SECONDS;
+    }
+    if (!engine.HasScene(scene)) {
+        err << "zorvell: --scene: no scene named '" << scene << "' (scenes: " << Join(host.SceneNames())
+            << ")\n";
+        return EXIT_USAGE;
+    }
+    host.Launch().Scene = scene;
+
+    // The window (or the headless frame) sets the screen size before the
+    // scene loads, so cameras and the UI start with the right one.
+    std::unique_ptr<platform::Window> window;
+    if (options.Headless) {
+        engine::Screen::SetSize(options.Size);
+    } else {
+        std::string error;
+        window = platform::Window::Create({"Zorvell", options.Size}, error);
+        if (!window) {
+            err << "zorvell: " << error << " (use --headless to run without a display)\n";
+            return EXIT_FAILURE_RUN;
+        }
+        engine::Screen::SetSize(window->DrawableSize());
+    }
+
+    if (!engine.LoadSceneNow(scene)) {
+        err << "zorvell: scene '" << scene << "' failed to load (see the log)\n";
+        return EXIT_FAILURE_RUN;
+    }
+    engine::Log::Info(
+        "run: scene {}, {}, seed {}", scene,
+        options.Headless ? fmt::format("headless at {} fps", options.Fps) : std::string("window"),
+        inputs->Seed);
+
+    engine::RunSession run(engine, std::move(def), host.ScriptHooks());
+    ScreenshotPlan screenshot{options.ScreenshotFile, options.ScreenshotAt};
+    FrameStats stats;
+    int code = options.Headless ? RunHeadlessLoop(host, run, options.Fps, screenshot, stats)
+                                : RunWindowLoop(host, *window, run, screenshot, stats);
+    engine::Log::Info(stats.Describe(options.Headless ? "headless loop" : "window loop"));
+
+    if (screenshot.Wanted()) {
+        err << "zorvell: --screenshot: not taken, the run ended at " << engine.Time().time << " s\n";
+        code = EXIT_FAILURE_RUN;
+    }
+    const engine::RunReport report = run.Report();
+    if (!report.Error.empty()) engine::Log::Error("input script: {}", report.Error);
+    if (!options.ReportFile.empty()) {
+        std::string error;
+        if (!report.Write(options.ReportFile, error)) {
+            err << "zorvell: --report: " << error << "\n";
+            code = EXIT_FAILURE_RUN;
+        }
+    }
+    if (options.Demo) out << report.ToJsonText();
+    return code;
+}
+
+}  // namespace app

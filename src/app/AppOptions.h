@@ -1,0 +1,43 @@
+#pragma once
+// Everything the command line can say, after parsing and before any file is
+// read. `CommandLine.h` fills it; `App` acts on it.
+
+#include <cstdint>
+#include <filesystem>
+#include <glm/glm.hpp>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct AppOptions {
+    /// No window: a fixed frame rate, nothing drawn unless a screenshot is due.
+    bool Headless = false;
+    /// Plays the built-in demo script and prints the report.
+    bool Demo = false;
+    /// Where the save and the log live; empty: $XDG_DATA_HOME/zorvell or ~/.local/share/zorvell.
+    std::filesystem::path DataDir;
+    /// JSON settings of the service stand-ins (and the seed); empty: the shipped defaults, if any.
+    std::filesystem::path SettingsFile;
+    /// First scene; empty: the loading scene.
+    std::string Scene;
+    /// Stage id to play on every level.
+    std::optional<int> Stage;
+    /// Input script to play.
+    std::filesystem::path InputFile;
+    /// Ends the run after this many game seconds.
+    std::optional<float> Seconds;
+    /// Frames per second of a headless run.
+    int Fps = 60;
+    /// Seed of the random generator; empty: the settings' "seed", else 1.
+    std::optional<std::uint64_t> Seed;
+    /// PNG written at game time `ScreenshotAt` (empty: at the end of the run).
+    std::filesystem::path ScreenshotFile;
+    std::optional<float> ScreenshotAt;
+    /// JSON run report written at the end.
+    std::filesystem::path ReportFile;
+    /// Window (or headless frame) size, pixels.
+    glm::ivec2 Size{540, 960};
+};
+
+}  // namespace app

@@ -1,0 +1,46 @@
+#include "app/HeadlessLoop.h"
+
+#include <chrono>
+
+#include "app/GameHost.h"
+#include "engine/log/Log.h"
+#include "engine/render/Screen.h"
+#include "engine/run/RunSession.h"
+#include "platform/render/SdlDrawer.h"
+
+namespace app {
+
+int RunHeadlessLoop(GameHost& host, engine::RunSession& run, int fps, ScreenshotPlan& screenshot,
+                    FrameStats& stats) {
+    using Clock = std::chrono::steady_clock;
+    // The drawer also measures the UI's text, so layout is the window's.
+    auto drawer = platform::SdlDrawer::CreateSoftware(engine::Screen::Size());
+    if (drawer) host.SetTextMeasurer(&drawer->Measurer());
+
+    engine::Engine& engine = host.GetEngine();
+    const float delta = 1.0f / static_cast<float>(fps);
+    const Clock::time_point start = Clock::now();
+    int exitCode = 0;
+    while (!run.Finished()) {
+        const Clock::time_point frameStart = Clock::now();
+        engine.Frame(delta);
+        run.AfterFrame();
+        if (screenshot.Due(engine.Time().time, run.Finished())) {
+            screenshot.Taken = true;
+            if (!drawer) {
+                engine::Log::Error("cannot save screenshot '{}': no software renderer",
+                                   screenshot.File.string());
+                exitCode = 1;
+            } else {
+                drawer->Draw(host.Render().GetDrawList());
+                if (!drawer->SavePng(screenshot.File)) exitCode = 1;
+            }
+        }
+        stats.Add(std::chrono::duration<double>(Clock::now() - frameStart).count());
+    }
+    stats.WallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    host.SetTextMeasurer(nullptr);
+    return exitCode;
+}
+
+}  // namespace app

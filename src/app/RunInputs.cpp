@@ -1,0 +1,79 @@
+#include "app/RunInputs.h"
+
+#include <fstream>
+#include <system_error>
+
+#include "app/DataDirectory.h"
+#include "engine/log/Log.h"
+
+namespace app {
+
+namespace {
+
+// The folder an output file will be written to must exist already.
+bool OutputFolderExists(const std::filesystem::path& file, const char* option, std::ostream& err) {
+    if (file.empty()) return true;
+    std::filesystem::path folder = file.parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec)) return true;
+    err << "zorvell: " << option << ": no folder '" << folder.string() << "' to write '" << file.string()
+        << "' into\n";
+    return false;
+}
+
+}  // namespace
+
+std::optional<RunInputs> PrepareRun(const AppOptions& options, const std::filesystem::path& assetsDir,
+                                    std::ostream& err) {
+    RunInputs inputs;
+    inputs.DataDir = ResolveDataDirectory(options.DataDir);
+    inputs.AssetsDir = assetsDir;
+
+    std::string error;
+    if (!options.SettingsFile.empty()) {
+        auto settings = engine::Settings::Load(options.SettingsFile, error);
+        if (!settings) {
+            err << "zorvell: --settings: " << error << "\n";
+            return std::nullopt;
+        }
+        inputs.Settings = std::move(*settings);
+    } else {
+        const std::filesystem::path shipped = assetsDir / "settings" / DEFAULT_SETTINGS_FILE;
+        std::error_code ec;
+        if (std::filesystem::exists(shipped, ec)) {
+            // A broken shipped file is our fault, not the user's: log it and run on defaults.
+            if (auto settings = engine::Settings::Load(shipped, error))
+                inputs.Settings = std::move(*settings);
+            else
+                engine::Log::Error("{}; running on default settings", error);
+        }
+    }
+
+    if (!options.InputFile.empty()) {
+        std::error_code ec;
+        if (!std::ifstream(options.InputFile) || std::filesystem::is_directory(options.InputFile, ec)) {
+            err << "zorvell: --input: cannot read '" << options.InputFile.string() << "'\n";
+            return std::nullopt;
+        }
+        engine::ScriptError scriptError;
+        inputs.Script = engine::InputScript::Load(options.InputFile, scriptError);
+        if (!inputs.Script) {
+            err << "zorvell: input script '" << options.InputFile.string() << "': " << scriptError.ToString()
+                << "\n";
+            return std::nullopt;
+        }
+    }
+
+    if (options.Headless && !options.Demo && !inputs.Script && !options.Seconds) {
+        err << "zorvell: --headless needs --input FILE or --seconds S (or --demo) to know when to stop\n";
+        return std::nullopt;
+    }
+    if (!OutputFolderExists(options.ReportFile, "--report", err)) return std::nullopt;
+    if (!OutputFolderExists(options.ScreenshotFile, "--screenshot", err)) return std::nullopt;
+
+    inputs.Seed = options.Seed ? *options.Seed : inputs.Settings.Seed().value_or(1);
+    return inputs;
+}
+
+}  // namespace app

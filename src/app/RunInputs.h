@@ -1,0 +1,40 @@
+#pragma once
+// What a run reads before the engine starts: the data directory, the
+// settings, the input script, and checks of the output paths. Every problem
+// with a file the user named is found here, before the first frame, and
+// reported as one line with exit code 2.
+//
+//   auto inputs = app::PrepareRun(options, assetsDir, std::cerr);
+//   if (!inputs) return app::EXIT_USAGE;
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "app/AppOptions.h"
+#include "engine/run/InputScript.h"
+#include "engine/run/Settings.h"
+
+namespace app {
+
+struct RunInputs {
+    std::filesystem::path DataDir;
+    std::filesystem::path AssetsDir;
+    engine::Settings Settings;
+    /// The `--input` script, if any (the demo's is chosen once the scenes are known).
+    std::optional<engine::InputScript> Script;
+    /// Seed of the random generator: --seed, else the settings' "seed", else 1.
+    std::uint64_t Seed = 1;
+};
+
+/// Name of the shipped settings file under the assets' settings/ folder,
+/// used when no --settings is given.
+constexpr const char* DEFAULT_SETTINGS_FILE = "Settings.json";
+
+/// Reads and checks what `options` names; on a problem prints one line to `err` and returns nothing.
+std::optional<RunInputs> PrepareRun(const AppOptions& options, const std::filesystem::path& assetsDir,
+                                    std::ostream& err);
+
+}  // namespace app

@@ -1,0 +1,87 @@
+#pragma once
+// An input script: the steps a headless (or windowed) run plays, in order.
+//
+//   {"steps": [
+//     {"waitFor": "level-loaded", "timeout": 10},   // a run event; gives up after 10 game s
+//     {"wait": 1.5},                                // game seconds
+//     {"swipe": {"from": [-1.0, 2.0], "to": [1.0, 2.4],
+//                "space": "world", "duration": 0.2}},
+//     {"tap": "NextButton"},                        // a UI element by object name
+//     {"pause": true}, {"pause": false}             // app pause / resume
+//   ]}
+//
+// Swipe points are world units on the z = 0 plane seen through the main
+// camera ("world", the default) or pixels of the 1080×1920 reference screen,
+// origin bottom left ("screen"); "duration" is game seconds (default 0.2).
+// Any step (and the script) may carry a "comment" string, which is ignored.
+//
+// Parsing checks everything before a run starts: a malformed script is
+// rejected with the number of the offending step (from 1) and the reason.
+//
+//   engine::ScriptError error;
+//   auto script = engine::InputScript::Parse(text, error);
+//   if (!script) std::cerr << error.ToString() << "\n";   // "step 3: swipe: 'to' must be [x, y]"
+
+#include <filesystem>
+#include <glm/glm.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class StepKind { Wait, WaitFor, Swipe, Tap, Pause };
+
+/// Space of a swipe's points.
+enum class PointSpace {
+    /// World units on the z = 0 plane, projected through the main camera.
+    World,
+    /// Pixels of the 1080×1920 reference screen, origin bottom left.
+    Screen,
+};
+
+/// One step; only the fields of its kind are meaningful.
+struct InputStep {
+    StepKind Kind = StepKind::Wait;
+    /// Wait: game seconds (≥ 0).
+    float Seconds = 0.0f;
+    /// WaitFor: the run event's name, and game seconds before giving up (> 0).
+    std::string Event;
+    float Timeout = 0.0f;
+    /// Swipe: end points in `Space`, and game seconds from down to the last drag (≥ 0).
+    glm::vec2 From{0.0f};
+    glm::vec2 To{0.0f};
+    PointSpace Space = PointSpace::World;
+    float Duration = 0.2f;
+    /// Tap: object name of the UI element.
+    std::string Target;
+    /// Pause: true pauses the app, false resumes it.
+    bool Pause = false;
+};
+
+/// Why a script was rejected.
+struct ScriptError {
+    /// The offending step, from 1; 0 for the script as a whole.
+    int Step = 0;
+    std::string Reason;
+    /// "step 3: <reason>" or "script: <reason>".
+    std::string ToString() const;
+};
+
+struct InputScript {
+    /// Reference screen of "screen" swipe points, pixels.
+    static constexpr float REFERENCE_WIDTH = 1080.0f;
+    static constexpr float REFERENCE_HEIGHT = 1920.0f;
+    /// Default swipe duration, game seconds.
+    static constexpr float DEFAULT_SWIPE_DURATION = 0.2f;
+
+    std::vector<InputStep> Steps;
+
+    /// Parses JSON text; on failure returns nothing and fills `error`.
+    static std::optional<InputScript> Parse(std::string_view text, ScriptError& error);
+    /// Reads and parses a file; an unreadable file is a script error (step 0).
+    static std::optional<InputScript> Load(const std::filesystem::path& file, ScriptError& error);
+};
+
+}  // namespace engine

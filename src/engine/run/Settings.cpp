@@ -1,0 +1,81 @@
+#include "engine/run/Settings.h"
+
+#include <cassert>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+
+namespace {
+
+const nlohmann::json& EmptyObject() {
+    static const nlohmann::json EMPTY = nlohmann::json::object();
+    return EMPTY;
+}
+
+}  // namespace
+
+Settings::Settings() : _root(nlohmann::json::object()) {}
+
+Settings::Settings(nlohmann::json root) : _root(std::move(root)) {
+    assert(_root.is_object());
+}
+
+std::optional<Settings> Settings::Parse(std::string_view text, std::string& error) {
+    nlohmann::json root = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (root.is_discarded()) {
+        error = "not valid JSON";
+        return std::nullopt;
+    }
+    if (!root.is_object()) {
+        error = "must be a JSON object";
+        return std::nullopt;
+    }
+    return Settings(std::move(root));
+}
+
+std::optional<Settings> Settings::Load(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    std::error_code ec;
+    if (!in || std::filesystem::is_directory(file, ec)) {
+        error = "cannot read settings '" + file.string() + "'";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto settings = Parse(text.str(), error);
+    if (!settings) error = "settings '" + file.string() + "': " + error;
+    return settings;
+}
+
+const Settings& Settings::Current() {
+    static const Settings EMPTY;
+    Engine* engine = Engine::TryCurrent();
+    const Settings* settings = engine ? engine->GetServices().Get<Settings>() : nullptr;
+    return settings ? *settings : EMPTY;
+}
+
+const nlohmann::json& Settings::Section(std::string_view name) const {
+    auto it = _root.find(name);
+    if (it == _root.end()) return EmptyObject();
+    if (!it->is_object()) {
+        Log::Error("settings: '{}' must be an object; using defaults", name);
+        return EmptyObject();
+    }
+    return *it;
+}
+
+std::optional<std::uint64_t> Settings::Seed() const {
+    auto it = _root.find(SEED);
+    if (it == _root.end()) return std::nullopt;
+    if (!it->is_number_unsigned()) {
+        Log::Error("settings: 'seed' must be a non-negative integer; ignored");
+        return std::nullopt;
+    }
+    return it->get<std::uint64_t>();
+}
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#pragma once
+// Index of the outside services the game calls, one interface header each in
+// this folder. The game reaches them through the engine's Services registry
+// (engine/core/Services.h) and skips a service that is absent; platform/
+// implements each with a desktop stand-in (platform/services/StandIns.h),
+// which the app registers at start; tests register fakes.
+//
+//   if (auto* haptics = engine::Engine::Current().GetServices().Get<engine::IHaptics>())
+//       haptics->Impact(engine::HapticStrength::Light);
+//
+// Interfaces (each added with the issue that needs it):
+//   IHaptics.h        one impact of light, medium or heavy strength
+//   (ads, remote configuration, analytics, attribution, notifications,
+//    review and browser follow the same pattern)

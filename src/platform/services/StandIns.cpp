@@ -1,0 +1,34 @@
+#include "platform/services/StandIns.h"
+
+#include "engine/log/Log.h"
+#include "platform/services/ControllerRumble.h"
+
+namespace platform {
+
+const std::vector<StandIn>& StandInTable() {
+    // One row per outside service: {settings section, registration}.
+    //   haptics        -> engine/services/IHaptics.h, a rumble on a game controller
+    //   ads            -> simulated mediation SDK (full-screen overlays, banner, MREC)
+    //   remoteConfig   -> defaults, HTTP fetch on a worker thread, values kept in Prefs
+    //   analytics      -> events.jsonl in the data directory
+    //   notifications, review, browser
+    // Rows are added with each service's interface.
+    static const std::vector<StandIn> TABLE{
+        {"haptics", RegisterControllerRumble},
+    };
+    return TABLE;
+}
+
+std::vector<std::string> RegisterStandIns(engine::Services& services, const StandInContext& context) {
+    std::vector<std::string> names;
+    std::string list;
+    for (const StandIn& standIn : StandInTable()) {
+        standIn.Register(services, context);
+        names.emplace_back(standIn.Name);
+        list += (list.empty() ? "" : ", ") + names.back();
+    }
+    engine::Log::Info("service stand-ins: {}", list.empty() ? std::string("none") : list);
+    return names;
+}
+
+}  // namespace platform
