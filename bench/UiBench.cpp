@@ -21,7 +21,8 @@ public:
     void OnDrag(const PointerEventData&) override { ++drags; }
 };
 
-GameObject& Add(Engine& engine, GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size) {
+GameObject& Add(Engine& engine, GameObject& parent, const std::string& name, glm::vec2 anchor,
+                glm::vec2 size) {
     GameObject& object = engine.CreateGameObject(name, &parent.GetTransform());
     auto& layout = object.AddComponent<RectTransform>();
     layout.SetAnchors(anchor, anchor);
@@ -56,7 +57,8 @@ struct PlayScreen {
         level.SetText("Level 12");
         level.SetFontSize(80);
         for (int i = 0; i < 3; ++i) {
-            GameObject& button = Add(engine, canvas, "Button" + std::to_string(i), {0.2f + 0.3f * i, 0.08f}, {280, 140});
+            GameObject& button =
+                Add(engine, canvas, "Button" + std::to_string(i), {0.2f + 0.3f * i, 0.08f}, {280, 140});
             button.AddComponent<Image>().SetSprite(BuiltInSprite(Sprite::ROUNDED));
             button.AddComponent<Button>();
             auto& label = Add(engine, button, "Label", {0.5f, 0.5f}, {260, 120}).AddComponent<Text>();
@@ -70,13 +72,17 @@ struct PlayScreen {
         page = &Add(engine, canvas, "Page", {0.5f, 0.5f}, {900, 1200});
         page->AddComponent<Image>().SetSprite(BuiltInSprite(Sprite::ROUNDED));
         for (int i = 0; i < 12; ++i) {
-            GameObject& slot =
-                Add(engine, *page, "Slot" + std::to_string(i), {0.2f + 0.3f * (i % 3), 0.85f - 0.23f * (i / 3)}, {240, 240});
+            GameObject& slot = Add(engine, *page, "Slot" + std::to_string(i),
+                                   {0.2f + 0.3f * (i % 3), 0.85f - 0.23f * (i / 3)}, {240, 240});
             slot.AddComponent<Image>().SetSprite(BuiltInSprite(Sprite::ROUNDED_SMALL));
             slot.AddComponent<Outline>().SetEnabled(i == 0);
             slot.AddComponent<Button>();
-            Add(engine, slot, "Icon", {0.5f, 0.5f}, {180, 180}).AddComponent<Image>().SetSprite(BuiltInSprite(Sprite::CIRCLE));
-            Add(engine, slot, "Lock", {0.5f, 0.5f}, {240, 240}).AddComponent<Image>().SetColor({0, 0, 0, 0.5f});
+            Add(engine, slot, "Icon", {0.5f, 0.5f}, {180, 180})
+                .AddComponent<Image>()
+                .SetSprite(BuiltInSprite(Sprite::CIRCLE));
+            Add(engine, slot, "Lock", {0.5f, 0.5f}, {240, 240})
+                .AddComponent<Image>()
+                .SetColor({0, 0, 0, 0.5f});
         }
         page->SetActive(false);  // the collection is usually closed; drawn open in its own case
         engine.Frame(1.0f / 60.0f);

@@ -60,18 +60,29 @@ SelectionState Button::State() const {
 
 void Button::ApplyState() {
     Graphic* target = TargetGraphic();
-    if (Graphic* previous = _tinted.Get(); previous && previous != target) previous->SetStateTint(glm::vec4(1.0f));
+    if (Graphic* previous = _tinted.Get(); previous && previous != target)
+        previous->SetStateTint(glm::vec4(1.0f));
     _tinted.Reset(target);
     if (!target) return;
     switch (State()) {
-        case SelectionState::Normal: target->SetStateTint(_normalColor); break;
-        case SelectionState::Highlighted: target->SetStateTint(_highlightedColor); break;
-        case SelectionState::Pressed: target->SetStateTint(_pressedColor); break;
-        case SelectionState::Disabled: target->SetStateTint(_disabledColor); break;
+        case SelectionState::Normal:
+            target->SetStateTint(_normalColor);
+            break;
+        case SelectionState::Highlighted:
+            target->SetStateTint(_highlightedColor);
+            break;
+        case SelectionState::Pressed:
+            target->SetStateTint(_pressedColor);
+            break;
+        case SelectionState::Disabled:
+            target->SetStateTint(_disabledColor);
+            break;
     }
 }
 
-void Button::OnEnable() { ApplyState(); }
+void Button::OnEnable() {
+    ApplyState();
+}
 
 void Button::OnDisable() {
     _pointerDown = false;

@@ -11,7 +11,8 @@ float Canvas::ScaleFactor(const glm::vec2& screen) const {
     // Bad authored values fall back to the reference resolution and a balanced match.
     glm::vec2 reference = _referenceResolution;
     if (!(reference.x > 0.0f) || !(reference.y > 0.0f)) reference = {REFERENCE_WIDTH, REFERENCE_HEIGHT};
-    const float match = std::isfinite(_matchWidthOrHeight) ? std::clamp(_matchWidthOrHeight, 0.0f, 1.0f) : 0.5f;
+    const float match =
+        std::isfinite(_matchWidthOrHeight) ? std::clamp(_matchWidthOrHeight, 0.0f, 1.0f) : 0.5f;
     const float logWidth = std::log2(std::max(screen.x, 1.0f) / reference.x);
     const float logHeight = std::log2(std::max(screen.y, 1.0f) / reference.y);
     return std::exp2(logWidth + (logHeight - logWidth) * match);

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-bool Graphic::Hit(const UiFrame& frame, const glm::vec2& screen) const { return frame.ScreenRect().Contains(screen); }
+bool Graphic::Hit(const UiFrame& frame, const glm::vec2& screen) const {
+    return frame.ScreenRect().Contains(screen);
+}
 
 const Outline* Graphic::ActiveOutline() const {
     for (const auto& component : GetGameObject().Components()) {

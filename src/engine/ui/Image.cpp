@@ -13,7 +13,9 @@ float ClampFill(float amount) {
     return std::min(amount, 1.0f);
 }
 
-void Image::SetFillAmount(float amount) { _fillAmount = ClampFill(amount); }
+void Image::SetFillAmount(float amount) {
+    _fillAmount = ClampFill(amount);
+}
 
 UiRect FillRect(const UiRect& rect, float amount, FillMethod method, FillOrigin origin) {
     const int axis = method == FillMethod::Horizontal ? 0 : 1;
@@ -49,7 +51,8 @@ void DrawSprite(DrawList& list, const Sprite* sprite, const UiFrame& frame, cons
         if (sprite && sprite->Shape == SpriteShape::Texture) {
             // An image file has no outline of its own: four shifted copies
             // in the border colour make one.
-            for (const glm::vec2 sign : {glm::vec2(1, 1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(-1, -1)}) {
+            for (const glm::vec2 sign :
+                 {glm::vec2(1, 1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(-1, -1)}) {
                 back.rect = {shape.rect.Min + sign * border, shape.rect.Max + sign * border};
                 back.clip = {shape.clip.Min + sign * border, shape.clip.Max + sign * border};
                 UiShapes::Add(list, back);

@@ -43,12 +43,15 @@ std::vector<Ref<GameObject>> ChainFrom(GameObject* object) {
 }
 
 bool Contains(const std::vector<Ref<GameObject>>& chain, const GameObject* object) {
-    return std::any_of(chain.begin(), chain.end(), [&](const Ref<GameObject>& r) { return r.Get() == object; });
+    return std::any_of(chain.begin(), chain.end(),
+                       [&](const Ref<GameObject>& r) { return r.Get() == object; });
 }
 
 }  // namespace
 
-void PointerEventSystem::Queue(const PointerSample& sample) { _queue.push_back(sample); }
+void PointerEventSystem::Queue(const PointerSample& sample) {
+    _queue.push_back(sample);
+}
 
 void PointerEventSystem::Reset() {
     _queue.clear();
@@ -60,7 +63,8 @@ void PointerEventSystem::Reset() {
     _clickTarget.Reset();
 }
 
-GameObject* PointerEventSystem::Raycast(const Engine& engine, const glm::vec2& screen, const glm::vec2& point) {
+GameObject* PointerEventSystem::Raycast(const Engine& engine, const glm::vec2& screen,
+                                        const glm::vec2& point) {
     // The last graphic drawn over the point is the one on top.
     GameObject* topmost = nullptr;
     UiLayout::Walk(engine, screen, [&](GameObject& object, const UiFrame& frame) {
@@ -76,7 +80,9 @@ GameObject* PointerEventSystem::Raycast(const Engine& engine, const glm::vec2& s
     return topmost;
 }
 
-GameObject* PointerEventSystem::RaycastNow() const { return Raycast(*_engine, _screen, _position); }
+GameObject* PointerEventSystem::RaycastNow() const {
+    return Raycast(*_engine, _screen, _position);
+}
 
 void PointerEventSystem::Process(const Engine& engine, const glm::vec2& screen) {
     _engine = &engine;
@@ -138,7 +144,8 @@ void PointerEventSystem::Flush() {
     _hit.Reset(RaycastNow());
     UpdateHover(_hit.Get());
     if (_pressed && _position != _previousPosition) {
-        Deliver<DragHandler>(_dragTarget.Get(), [](DragHandler& h, const PointerEventData& e) { h.OnDrag(e); });
+        Deliver<DragHandler>(_dragTarget.Get(),
+                             [](DragHandler& h, const PointerEventData& e) { h.OnDrag(e); });
     }
 }
 
@@ -161,8 +168,8 @@ void PointerEventSystem::Release() {
                               [](PointerUpHandler& h, const PointerEventData& e) { h.OnPointerUp(e); });
     GameObject* clickTarget = _clickTarget.Get();
     if (clickTarget && FindHandler<PointerClickHandler>(_hit.Get()) == clickTarget) {
-        Deliver<PointerClickHandler>(clickTarget,
-                                     [](PointerClickHandler& h, const PointerEventData& e) { h.OnPointerClick(e); });
+        Deliver<PointerClickHandler>(
+            clickTarget, [](PointerClickHandler& h, const PointerEventData& e) { h.OnPointerClick(e); });
     }
     _pressTarget.Reset();
     _dragTarget.Reset();
@@ -183,8 +190,8 @@ void PointerEventSystem::UpdateHover(GameObject* hit) {
     for (const Ref<GameObject>& old : left) {
         GameObject* object = old.Get();
         if (object && !Contains(entered, object))
-            Deliver<PointerExitHandler>(object,
-                                        [](PointerExitHandler& h, const PointerEventData& e) { h.OnPointerExit(e); });
+            Deliver<PointerExitHandler>(
+                object, [](PointerExitHandler& h, const PointerEventData& e) { h.OnPointerExit(e); });
     }
     for (const Ref<GameObject>& now : entered) {
         GameObject* object = now.Get();

@@ -1,7 +1,7 @@
 #pragma once
 // Turns pointer samples into pointer events on UI elements (one pointer).
 //
-// Samples are queued at any time and delivered in the frame's input pass
+// Samples are queued at any time (on the main thread) and delivered in the frame's input pass
 // (Process). Consecutive moves merge: however many moves arrive between two
 // downs or ups, the pointer moves once, so a pressed pointer gets at most one
 // drag per run of moves (one per frame while it only moves). Per sample:
@@ -19,9 +19,8 @@
 // See PointerHandlers.h for who receives which event and PointerPlane.h for
 // the world position carried by each event.
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"

@@ -5,7 +5,7 @@
 namespace engine {
 
 std::optional<glm::vec3> PointerPlane::Intersect(const glm::vec3& point, const glm::vec3& normal,
-                                                  const glm::vec3& origin, const glm::vec3& direction) {
+                                                 const glm::vec3& origin, const glm::vec3& direction) {
     glm::vec3 n = normal;
     if (!(glm::dot(n, n) > 0.0f) || !std::isfinite(glm::dot(n, n))) n = {0.0f, 0.0f, 1.0f};
     const float denominator = glm::dot(n, direction);

@@ -7,9 +7,8 @@
 //   auto& plane = swipeArea.AddComponent<PointerPlane>();
 //   plane.SetPlane({0, 0, -0.5f}, {0, 0, 1});   // half a unit towards the camera
 
-#include <optional>
-
 #include <glm/glm.hpp>
+#include <optional>
 
 #include "engine/core/Component.h"
 

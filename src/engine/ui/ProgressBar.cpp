@@ -7,9 +7,13 @@
 
 namespace engine {
 
-ProgressBar::ProgressBar() : _sprite(BuiltInSprite(Sprite::PILL)) { SetColor({0.33f, 0.85f, 0.42f, 1.0f}); }
+ProgressBar::ProgressBar() : _sprite(BuiltInSprite(Sprite::PILL)) {
+    SetColor({0.33f, 0.85f, 0.42f, 1.0f});
+}
 
-void ProgressBar::SetFillAmount(float amount) { _fillAmount = ClampFill(amount); }
+void ProgressBar::SetFillAmount(float amount) {
+    _fillAmount = ClampFill(amount);
+}
 
 UiRect ProgressBar::FillRect(const UiRect& rect) const {
     const UiRect inner = rect.Expanded(glm::vec2(-std::max(_padding, 0.0f)));
@@ -20,7 +24,8 @@ UiRect ProgressBar::FillRect(const UiRect& rect) const {
 
 void ProgressBar::Draw(UiDrawContext& context, const UiFrame& frame) const {
     const Sprite* sprite = _sprite.Get();
-    DrawSprite(context.list, sprite, frame, frame.Rect, _backgroundColor * StateTint(), nullptr, ActiveOutline());
+    DrawSprite(context.list, sprite, frame, frame.Rect, _backgroundColor * StateTint(), nullptr,
+               ActiveOutline());
 
     const UiRect fill = FillRect(frame.Rect);
     if (!(fill.Size().x > 0.0f) || !(fill.Size().y > 0.0f)) return;

@@ -16,10 +16,9 @@
 //   icon.Load("ui/rounded", error);
 //   image.SetSprite(BuiltInSprite(Sprite::CIRCLE));
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/AssetRef.h"
 

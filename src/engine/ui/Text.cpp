@@ -32,11 +32,14 @@ TextAlign Horizontal(TextAnchor anchor) {
     switch (anchor) {
         case TextAnchor::UpperLeft:
         case TextAnchor::MiddleLeft:
-        case TextAnchor::LowerLeft: return TextAlign::Left;
+        case TextAnchor::LowerLeft:
+            return TextAlign::Left;
         case TextAnchor::UpperRight:
         case TextAnchor::MiddleRight:
-        case TextAnchor::LowerRight: return TextAlign::Right;
-        default: return TextAlign::Center;
+        case TextAnchor::LowerRight:
+            return TextAlign::Right;
+        default:
+            return TextAlign::Center;
     }
 }
 
@@ -45,11 +48,14 @@ int Vertical(TextAnchor anchor) {
     switch (anchor) {
         case TextAnchor::UpperLeft:
         case TextAnchor::UpperCenter:
-        case TextAnchor::UpperRight: return 1;
+        case TextAnchor::UpperRight:
+            return 1;
         case TextAnchor::LowerLeft:
         case TextAnchor::LowerCenter:
-        case TextAnchor::LowerRight: return -1;
-        default: return 0;
+        case TextAnchor::LowerRight:
+            return -1;
+        default:
+            return 0;
     }
 }
 

@@ -15,9 +15,8 @@
 // pointer events unless RaycastTarget is turned on, so a caption never
 // blocks the button or swipe area beneath it.
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/ui/Graphic.h"
 

@@ -41,7 +41,9 @@ void UiEvent::RemoveAllListeners() {
     _listeners.clear();
 }
 
-std::size_t UiEvent::ListenerCount() const { return _listeners.size(); }
+std::size_t UiEvent::ListenerCount() const {
+    return _listeners.size();
+}
 
 void UiEvent::RunPersistentCalls() {
     // Copied: a call may change the list (or destroy the owner of this event).

@@ -64,24 +64,24 @@ public:
     UiEvent(const UiEvent&) = delete;
     UiEvent& operator=(const UiEvent&) = delete;
 
-    /// Registers `method` of `target` once more.
-    template <class T>
-    void AddListener(T* target, void (T::*method)()) {
+    /// Registers `method` of `target` once more (the method may be inherited).
+    template <class T, class C>
+    requires std::is_base_of_v<C, T>
+    void AddListener(T* target, void (C::*method)()) {
         AddKeyed(MakeKey(target, method), Bind(target, method));
     }
-    template <class T>
-    void AddListener(T* target, void (T::*method)() const) {
+    template <class T, class C>
+    requires std::is_base_of_v<C, T>
+    void AddListener(T* target, void (C::*method)() const) {
         AddKeyed(MakeKey(target, method), Bind(target, method));
     }
     /// Removes every registration of `method` of `target`.
-    template <class T>
-    void RemoveListener(T* target, void (T::*method)()) {
-        RemoveKeyed(MakeKey(target, method));
-    }
-    template <class T>
-    void RemoveListener(T* target, void (T::*method)() const) {
-        RemoveKeyed(MakeKey(target, method));
-    }
+    template <class T, class C>
+    requires std::is_base_of_v<C, T>
+    void RemoveListener(T* target, void (C::*method)()) { RemoveKeyed(MakeKey(target, method)); }
+    template <class T, class C>
+    requires std::is_base_of_v<C, T>
+    void RemoveListener(T* target, void (C::*method)() const) { RemoveKeyed(MakeKey(target, method)); }
 
     /// Registers a callable; the id removes exactly this registration.
     UiListenerId AddListener(std::function<void()> call);

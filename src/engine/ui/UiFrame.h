@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/glm.hpp>
 
 namespace engine {
@@ -21,7 +20,9 @@ struct UiRect {
     glm::vec2 Size() const { return Max - Min; }
     glm::vec2 Center() const { return 0.5f * (Min + Max); }
     /// Inclusive of the edges.
-    bool Contains(const glm::vec2& p) const { return p.x >= Min.x && p.x <= Max.x && p.y >= Min.y && p.y <= Max.y; }
+    bool Contains(const glm::vec2& p) const {
+        return p.x >= Min.x && p.x <= Max.x && p.y >= Min.y && p.y <= Max.y;
+    }
     /// Grown by `amount` on each side (negative shrinks, never below zero size).
     UiRect Expanded(const glm::vec2& amount) const {
         UiRect r{Min - amount, Max + amount};

@@ -41,7 +41,8 @@ std::vector<Canvas*> UiLayout::RootCanvases(const Engine& engine) {
 UiFrame UiLayout::ChildFrame(const UiFrame& parent, const GameObject& child) {
     const glm::vec3 localScale = child.GetTransform().LocalScale();
     const glm::vec2 scale{localScale.x, localScale.y};
-    if (const RectTransform* layout = child.GetComponent<RectTransform>()) return layout->Place(parent, scale);
+    if (const RectTransform* layout = child.GetComponent<RectTransform>())
+        return layout->Place(parent, scale);
     // Without layout data an object fills its parent, pivot in the middle.
     UiFrame frame;
     frame.Origin = parent.ToScreen(parent.Rect.Center());

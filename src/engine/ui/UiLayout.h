@@ -9,10 +9,9 @@
 // children. The walk must not change the trees it visits.
 
 #include <functional>
+#include <glm/glm.hpp>
 #include <optional>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/ui/UiFrame.h"
 

@@ -14,7 +14,9 @@ constexpr float PI = 3.14159265358979f;
 /// Width of the soft edge of curved shapes, pixels.
 constexpr float FEATHER = 1.0f;
 
-Polygon RectPolygon(const UiRect& r) { return {r.Min, {r.Max.x, r.Min.y}, r.Max, {r.Min.x, r.Max.y}}; }
+Polygon RectPolygon(const UiRect& r) {
+    return {r.Min, {r.Max.x, r.Min.y}, r.Max, {r.Min.x, r.Max.y}};
+}
 
 // Counter-clockwise (y up), starting at the bottom of the right side.
 Polygon RoundedPolygon(const UiRect& r, float radius) {
@@ -64,7 +66,8 @@ Polygon ClipAgainst(const Polygon& in, int axis, float bound, float sign) {
         const float da = sign * (a[axis] - bound);
         const float db = sign * (b[axis] - bound);
         if (da <= 0.0f) out.push_back(a);
-        if ((da < 0.0f && db > 0.0f) || (da > 0.0f && db < 0.0f)) out.push_back(a + (b - a) * (da / (da - db)));
+        if ((da < 0.0f && db > 0.0f) || (da > 0.0f && db < 0.0f))
+            out.push_back(a + (b - a) * (da / (da - db)));
     }
     return out;
 }
@@ -157,15 +160,22 @@ void UiShapes::Add(DrawList& list, const UiShape& shape) {
     }
     Polygon polygon;
     switch (kind) {
-        case SpriteShape::RoundedRect: polygon = RoundedPolygon(shape.rect, shape.radius); break;
-        case SpriteShape::Circle: polygon = EllipsePolygon(shape.rect); break;
-        default: polygon = RectPolygon(shape.rect); break;
+        case SpriteShape::RoundedRect:
+            polygon = RoundedPolygon(shape.rect, shape.radius);
+            break;
+        case SpriteShape::Circle:
+            polygon = EllipsePolygon(shape.rect);
+            break;
+        default:
+            polygon = RectPolygon(shape.rect);
+            break;
     }
     if (shape.clipped) polygon = Clip(std::move(polygon), shape.clip);
     polygon = WithoutDuplicates(polygon);
     if (polygon.size() < 3) return;
     Fill(list, polygon, shape.color);
-    const bool curved = kind == SpriteShape::Circle || (kind == SpriteShape::RoundedRect && shape.radius >= 0.5f);
+    const bool curved =
+        kind == SpriteShape::Circle || (kind == SpriteShape::RoundedRect && shape.radius >= 0.5f);
     if (curved) Feather(list, polygon, shape.color);
 }
 

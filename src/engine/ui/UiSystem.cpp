@@ -11,7 +11,9 @@ namespace engine {
 
 namespace {
 
-glm::vec2 ScreenSize() { return glm::vec2(Screen::Size()); }
+glm::vec2 ScreenSize() {
+    return glm::vec2(Screen::Size());
+}
 
 }  // namespace
 
@@ -29,7 +31,9 @@ TextMeasurer* UiSystem::GetTextMeasurer() const {
     return _measurer ? _measurer : _engine.GetServices().Get<TextMeasurer>();
 }
 
-void UiSystem::Draw(DrawList& list) const { UiRenderer::Draw(_engine, list, GetTextMeasurer()); }
+void UiSystem::Draw(DrawList& list) const {
+    UiRenderer::Draw(_engine, list, GetTextMeasurer());
+}
 
 GameObject* UiSystem::FindElement(std::string_view name) const {
     GameObject* found = nullptr;
@@ -61,6 +65,8 @@ glm::vec2 UiSystem::ReferenceToScreen(const glm::vec2& reference) {
     return reference * ScreenSize() / glm::vec2(Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_HEIGHT);
 }
 
-void UiSystem::Input() { _pointer.Process(_engine, ScreenSize()); }
+void UiSystem::Input() {
+    _pointer.Process(_engine, ScreenSize());
+}
 
 }  // namespace engine

@@ -12,10 +12,9 @@
 // the draw list's size (they are the same frame). A press or hover on objects
 // that are destroyed (a scene change) simply ends: their handlers are gone.
 
+#include <glm/glm.hpp>
 #include <optional>
 #include <string_view>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/PointerEventSystem.h"

@@ -56,7 +56,9 @@ protected:
         return list;
     }
     /// A 400×200 element in the middle: screen x 170–370, y 430–530.
-    GameObject& Box(const std::string& name = "Box") { return Element(name, nullptr, {0.5f, 0.5f}, {400, 200}); }
+    GameObject& Box(const std::string& name = "Box") {
+        return Element(name, nullptr, {0.5f, 0.5f}, {400, 200});
+    }
 };
 
 TEST_F(DrawTest, SolidImageFillsItsRectangleAndFillAmountCutsIt) {
@@ -103,7 +105,8 @@ TEST_F(DrawTest, RoundedShapesStayInsideTheirRectangleWithASoftEdge) {
         EXPECT_NEAR(bounds.Min.x, 169.0f, 0.6f);
         EXPECT_NEAR(bounds.Max.y, 531.0f, 0.6f);
         bool corner = false;  // a rounded shape leaves the very corner empty
-        for (const DrawVertex& v : list.Vertices()) corner |= v.color.a > 0.0f && v.position == glm::vec2(170, 530);
+        for (const DrawVertex& v : list.Vertices())
+            corner |= v.color.a > 0.0f && v.position == glm::vec2(170, 530);
         EXPECT_FALSE(corner);
 
         image.SetFillAmount(0.5f);
@@ -263,7 +266,8 @@ TEST_F(DrawTest, ImageFilesBecomeTextureCommands) {
     EXPECT_EQ(list.Vertices()[command.firstVertex + 1].position, glm::vec2(270, 430));
     EXPECT_EQ(list.Vertices()[command.firstVertex + 1].uv, glm::vec2(0.5f, 0.0f));  // half the image
 
-    for (const char* bad : {"sprites/missing.png", "ui/star", "../outside.png", "/etc/icon.png", "sprites/notes.txt"}) {
+    for (const char* bad :
+         {"sprites/missing.png", "ui/star", "../outside.png", "/etc/icon.png", "sprites/notes.txt"}) {
         SCOPED_TRACE(bad);
         AssetRef<Sprite> sprite;
         error.clear();

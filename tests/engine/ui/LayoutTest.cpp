@@ -17,10 +17,10 @@ TEST(CanvasScale, ReferenceResolutionScaledToTheScreen) {
         float scale;
     };
     const Case cases[] = {
-        {{1080, 1920}, 0.5f, 1.0f},    {{540, 960}, 0.5f, 0.5f},     {{2160, 3840}, 0.0f, 2.0f},
-        {{1080, 1080}, 0.0f, 1.0f},    {{1080, 1080}, 1.0f, 0.5625f},
-        {{1080, 1080}, 0.5f, 0.75f},   // geometric mean of the two fits
-        {{1080, 1080}, 7.0f, 0.5625f}, // match clamped to 0–1
+        {{1080, 1920}, 0.5f, 1.0f},    {{540, 960}, 0.5f, 0.5f},
+        {{2160, 3840}, 0.0f, 2.0f},    {{1080, 1080}, 0.0f, 1.0f},
+        {{1080, 1080}, 1.0f, 0.5625f}, {{1080, 1080}, 0.5f, 0.75f},  // geometric mean of the two fits
+        {{1080, 1080}, 7.0f, 0.5625f},                               // match clamped to 0–1
     };
     Engine engine;
     auto& canvas = engine.CreateGameObject("Canvas").AddComponent<Canvas>();
@@ -51,7 +51,9 @@ protected:
 TEST_F(LayoutTest, AnchorsPivotAndOffsetsPlaceRectangles) {
     // Canvas units at half scale on a 540×960 screen.
     Element("Centre", nullptr, {0.5f, 0.5f}, {200, 100});
-    Element("TopRight", nullptr, {1, 1}, {200, 100}, {-20, -40}).GetComponent<RectTransform>()->SetPivot({1, 1});
+    Element("TopRight", nullptr, {1, 1}, {200, 100}, {-20, -40})
+        .GetComponent<RectTransform>()
+        ->SetPivot({1, 1});
     Element("Margins", nullptr, {0, 0}, {0, 0}).GetComponent<RectTransform>()->Stretch(40, 100, 60, 200);
     auto& bar = *Element("BottomBar", nullptr, {0, 0}, {0, 160}).GetComponent<RectTransform>();
     bar.SetAnchors({0, 0}, {1, 0});  // stretches in x, fixed height

@@ -18,7 +18,9 @@ class RecorderSpawner : public Component, public PointerDownHandler {
     ENGINE_COMPONENT(RecorderSpawner)
 public:
     std::vector<std::string>* log = nullptr;
-    void OnPointerDown(const PointerEventData&) override { GetGameObject().AddComponent<EventRecorder>().log = log; }
+    void OnPointerDown(const PointerEventData&) override {
+        GetGameObject().AddComponent<EventRecorder>().log = log;
+    }
 };
 
 class Destroyer : public Component, public PointerDownHandler {
@@ -61,13 +63,13 @@ TEST_F(PointerEventSystemTest, TouchThatBeginsSendsEnterThenDownInItsFrame) {
 TEST_F(PointerEventSystemTest, ScriptedSwipeAcrossTheButtonAndBack) {
     Frame({Down(ON_AREA)});
     Frame({Move({200, 500})});
-    Frame({Move(ON_BUTTON)});  // onto the button: the area is left, the drag still goes to it
+    Frame({Move(ON_BUTTON)});   // onto the button: the area is left, the drag still goes to it
     Frame({Move({100, 100})});  // back onto the area
     Frame({Up({100, 100})});
-    EXPECT_EQ(log, (Log{"Area.Enter", "Area.Down",                       //
-                        "Area.Drag",                                     //
-                        "Area.Exit", "Button.Enter", "Area.Drag",        //
-                        "Button.Exit", "Area.Enter", "Area.Drag",        //
+    EXPECT_EQ(log, (Log{"Area.Enter", "Area.Down",                 //
+                        "Area.Drag",                               //
+                        "Area.Exit", "Button.Enter", "Area.Drag",  //
+                        "Button.Exit", "Area.Enter", "Area.Drag",  //
                         "Area.Up", "Area.Click", "Area.Exit"}));
     const auto& drags = Events(area).events;
     const PointerEventData& last = drags[drags.size() - 4];  // the third drag
@@ -105,8 +107,8 @@ TEST_F(PointerEventSystemTest, DragAndUpStayWithThePressedElementAndReleaseElsew
     Frame({Down(ON_BUTTON)});
     Frame({Move(ON_AREA)});
     Frame({Up(ON_AREA)});
-    EXPECT_EQ(log, (Log{"Button.Enter", "Button.Down", "Button.Exit", "Area.Enter", "Button.Drag", "Button.Up",
-                        "Area.Exit"}));
+    EXPECT_EQ(log, (Log{"Button.Enter", "Button.Down", "Button.Exit", "Area.Enter", "Button.Drag",
+                        "Button.Up", "Area.Exit"}));
 }
 
 TEST_F(PointerEventSystemTest, HandlersAreFoundFromTheHitElementUp) {
@@ -155,8 +157,8 @@ TEST_F(PointerEventSystemTest, DisabledOrNotYetStartedHandlersGetNothing) {
     EXPECT_EQ(log, (Log{"Button.Enter", "Button.Down", "Button.Up", "Button.Click", "Button.Exit"}));
     log.clear();
     Frame({Down(ON_BUTTON), Up(ON_BUTTON)});
-    EXPECT_EQ(log, (Log{"Button.Enter", "Button.Enter", "Button.Down", "Button.Down", "Button.Up", "Button.Up",
-                        "Button.Click", "Button.Click", "Button.Exit", "Button.Exit"}));
+    EXPECT_EQ(log, (Log{"Button.Enter", "Button.Enter", "Button.Down", "Button.Down", "Button.Up",
+                        "Button.Up", "Button.Click", "Button.Click", "Button.Exit", "Button.Exit"}));
 }
 
 TEST_F(PointerEventSystemTest, MouseHoversWithoutPressing) {

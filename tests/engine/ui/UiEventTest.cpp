@@ -35,6 +35,7 @@ struct Plain {
     int calls = 0;
     void Hit() { ++calls; }
 };
+struct DerivedPlain : Plain {};
 
 class UiEventTest : public ::testing::Test {
 protected:
@@ -61,15 +62,20 @@ TEST_F(UiEventTest, AddingTwiceCallsTwiceAndOneRemoveTakesEveryRegistration) {
 TEST_F(UiEventTest, IdentityIsObjectAndMethodTogether) {
     Listener& other = engine.CreateGameObject("Other").AddComponent<Listener>();
     Plain plain;
+    DerivedPlain derived;
     event.AddListener(&listener, &Listener::OnNext);
     event.AddListener(&other, &Listener::OnNext);
     event.AddListener(&plain, &Plain::Hit);
-    event.RemoveListener(&other, &Listener::OnNext);   // only other's registration
+    event.AddListener(&derived, &DerivedPlain::Hit);  // an inherited method
+    event.AddListener(&derived, &DerivedPlain::Hit);
+    event.RemoveListener(&derived, &Plain::Hit);           // the same method, named through the base
+    event.RemoveListener(&other, &Listener::OnNext);       // only other's registration
     event.RemoveListener(&listener, &Listener::OnReplay);  // never added: nothing
     event.Invoke();
     EXPECT_EQ(listener.next, 1);
     EXPECT_EQ(other.next, 0);
     EXPECT_EQ(plain.calls, 1);
+    EXPECT_EQ(derived.calls, 0);
 }
 
 TEST_F(UiEventTest, CallableListenersAreRemovedByTheirOwnId) {
@@ -92,8 +98,8 @@ TEST_F(UiEventTest, ChangesDuringAnInvokeApplyAsDocumented) {
     UiListenerId second = 0;
     event.AddListener([&] {
         calls.push_back("first");
-        event.RemoveListener(second);                               // not reached yet: skipped
-        event.AddListener([&] { calls.push_back("added"); });       // from the next Invoke
+        event.RemoveListener(second);                          // not reached yet: skipped
+        event.AddListener([&] { calls.push_back("added"); });  // from the next Invoke
     });
     second = event.AddListener([&] { calls.push_back("second"); });
     event.Invoke();
@@ -111,14 +117,16 @@ TEST_F(UiEventTest, DestroyedTargetIsSkipped) {
 
 TEST_F(UiEventTest, AuthoredCallsRunFirstAndUnknownMethodsAreLogged) {
     std::vector<std::string> order;
-    event.AddListener([&] { order.push_back(listener.next == 1 ? "runtime after authored" : "runtime first"); });
+    event.AddListener(
+        [&] { order.push_back(listener.next == 1 ? "runtime after authored" : "runtime first"); });
     event.PersistentCalls().push_back({Ref<Component>(&listener), "OnNext"});
     event.PersistentCalls().push_back({Ref<Component>(&listener), "Missing"});
     LogCapture capture;
     event.Invoke();
     EXPECT_EQ(listener.next, 1);
     EXPECT_EQ(order, (std::vector<std::string>{"runtime after authored"}));
-    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "UI event: Listener on 'Screen' has no method 'Missing'"));
+    EXPECT_TRUE(
+        capture.Contains(LogLevel::Warning, "UI event: Listener on 'Screen' has no method 'Missing'"));
 }
 
 TEST_F(UiEventTest, CopiesKeepAuthoredCallsRemappedButNoRuntimeListeners) {
