@@ -7,12 +7,17 @@
 //   engine.LoadSceneNow("GameScene");
 //   const GameObject* stage = Assets::LoadTemplate("Stages/Stage_007");
 //   if (stage) engine.Instantiate(*stage);                  // copies, remaps inner references
+//   auto* s = Assets::LoadTemplateComponent<Stage>(path, Assets::IfMissing::Quiet);
 //   auto clip = Assets::LoadJson("animations/Walk.json");   // other modules' documents
 //
-// Everything is read on the main thread, parsed once and cached until
-// ClearCache (or SetRoot). A file with any error does not load at all: every
-// error is logged, naming the file, the object path and the field, and the
-// caller gets null. Nothing half-read ever reaches a live scene.
+// Components are created by their registered type name, so register every
+// module's components (Register<Module>Components(ComponentRegistry::Global()))
+// before loading. Read on the main thread; each file is parsed once and cached
+// until ClearCache (or SetRoot). A file with any error does not load at all:
+// every error is logged and the caller gets null; nothing half-read ever
+// reaches a live scene. Error lines name the file, the object path and the field:
+//   templates/Stages/Stage_007.json: object 'Stage_007/Door': component 'Door':
+//       field 'doorAxis': no object 'Stage_007/Door/Axis'
 //
 // ---------------------------------------------------------------------------
 // File format
@@ -43,7 +48,9 @@
 //     ],
 //     "children": [ <object entry>, ... ]
 //   }
-// Unknown keys anywhere are errors (they are usually typos).
+// Unknown keys anywhere are errors (they are usually typos). Names may not
+// contain '/'. Limits: objects nest at most 64 levels under a root, JSON at
+// most 200 levels, a file is at most 16 MiB.
 //
 // Field values (JsonValues.h): true/false; whole numbers for int and enums;
 // numbers for float; strings; [x, y] and [x, y, z] for vec2/vec3; colours
