@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Log.h"
@@ -16,10 +15,14 @@ namespace {
 constexpr float MIN_LENGTH = 1e-3f;
 
 bool ReadProperty(const std::string& text, ClipProperty& out) {
-    if (text == "position") out = ClipProperty::Position;
-    else if (text == "rotation") out = ClipProperty::Rotation;
-    else if (text == "scale") out = ClipProperty::Scale;
-    else return false;
+    if (text == "position")
+        out = ClipProperty::Position;
+    else if (text == "rotation")
+        out = ClipProperty::Rotation;
+    else if (text == "scale")
+        out = ClipProperty::Scale;
+    else
+        return false;
     return true;
 }
 
@@ -56,12 +59,16 @@ std::shared_ptr<AnimationClip> AnimationClip::Load(const std::string& path, std:
     clip->name = json->value("name", path);
     if (json->contains("length")) {
         const auto& length = (*json)["length"];
-        if (length.is_number() && length.get<float>() > 0.0f) clip->length = length.get<float>();
-        else Log::Error(where + ": field 'length' must be a positive number; using 1");
+        if (length.is_number() && length.get<float>() > 0.0f)
+            clip->length = length.get<float>();
+        else
+            Log::Error(where + ": field 'length' must be a positive number; using 1");
     }
     if (json->contains("loop")) {
-        if ((*json)["loop"].is_boolean()) clip->loop = (*json)["loop"].get<bool>();
-        else Log::Error(where + ": field 'loop' is not true or false; looping");
+        if ((*json)["loop"].is_boolean())
+            clip->loop = (*json)["loop"].get<bool>();
+        else
+            Log::Error(where + ": field 'loop' is not true or false; looping");
     }
     const auto curves = json->value("curves", nlohmann::json::array());
     if (!curves.is_array()) {
@@ -85,7 +92,8 @@ std::shared_ptr<AnimationClip> AnimationClip::Load(const std::string& path, std:
         const auto keys = item.value("keys", nlohmann::json::array());
         for (const auto& key : keys) {
             ClipKey parsed;
-            if (!key.is_array() || key.size() != 2 || !key[0].is_number() || !ReadVec3(key[1], parsed.value)) {
+            if (!key.is_array() || key.size() != 2 || !key[0].is_number() ||
+                !ReadVec3(key[1], parsed.value)) {
                 Log::Error(at + ": a key is not [time, [x, y, z]]; key skipped");
                 continue;
             }

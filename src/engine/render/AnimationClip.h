@@ -10,11 +10,10 @@
 //     "curves": [ { "path": "LegL", "property": "rotation",
 //                   "keys": [ [0, [30, 0, 0]], [0.4, [-30, 0, 0]], [0.8, [30, 0, 0]] ] } ] }
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/AssetRef.h"
 

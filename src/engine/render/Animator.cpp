@@ -80,7 +80,8 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
     if (!CheckLayer(layer)) return;
     const int index = FindState(stateHash);
     if (index < 0) {
-        Log::Warning("Animator on '" + GetGameObject().Name() + "': no state with hash " + std::to_string(stateHash));
+        Log::Warning("Animator on '" + GetGameObject().Name() + "': no state with hash " +
+                     std::to_string(stateHash));
         return;
     }
     PlayIndex(index, normalizedTime);
@@ -95,7 +96,8 @@ void Animator::PlayIndex(int index, float normalizedTime) {
     ApplyPose();
 }
 
-void Animator::CrossFade(const std::string& state, float normalizedDuration, int layer, float normalizedTimeOffset) {
+void Animator::CrossFade(const std::string& state, float normalizedDuration, int layer,
+                         float normalizedTimeOffset) {
     if (!CheckLayer(layer)) return;
     const int index = FindState(state);
     if (index < 0) {
@@ -160,7 +162,8 @@ AnimatorState& Animator::AddState(const std::string& name, std::shared_ptr<Anima
     // Building states in code on a live animator: start (or switch to) the
     // default state as soon as it exists, while nothing has played yet.
     const bool untouched = _current.index < 0 || (_current.time == 0.0f && _next.index < 0);
-    if (IsActiveAndEnabled() && untouched && (_current.index < 0 || name == defaultState)) StartDefaultState(false);
+    if (IsActiveAndEnabled() && untouched && (_current.index < 0 || name == defaultState))
+        StartDefaultState(false);
     return states.back();
 }
 
@@ -180,7 +183,9 @@ float Animator::CurrentNormalizedTime() const {
 }
 
 // Every enabling starts over from the default state, at its first frame.
-void Animator::OnEnable() { StartDefaultState(true); }
+void Animator::OnEnable() {
+    StartDefaultState(true);
+}
 
 void Animator::StartDefaultState(bool warnIfMissing) {
     _next = {};
@@ -194,7 +199,9 @@ void Animator::StartDefaultState(bool warnIfMissing) {
     ApplyPose();
 }
 
-void Animator::LateUpdate() { Advance(GetEngine().Time().deltaTime); }
+void Animator::LateUpdate() {
+    Advance(GetEngine().Time().deltaTime);
+}
 
 void Animator::Advance(float dt) {
     if (_current.index < 0) return;
@@ -279,8 +286,10 @@ void Animator::ApplyPose() {
         const glm::vec3 a = hasFrom ? it->from : rest.vector;
         const glm::vec3 b = hasTo ? it->to : rest.vector;
         const glm::vec3 value = fading ? glm::mix(a, b, weight) : a;
-        if (rest.property == ClipProperty::Position) t->SetLocalPosition(value);
-        else t->SetLocalScale(value);
+        if (rest.property == ClipProperty::Position)
+            t->SetLocalPosition(value);
+        else
+            t->SetLocalScale(value);
     }
 }
 

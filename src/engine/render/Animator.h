@@ -15,14 +15,13 @@
 // is already playing (or to hash 0) restarts it. The default state (or the
 // first one) plays from the moment the animator is enabled.
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/AssetRef.h"
 #include "engine/core/Component.h"
@@ -81,7 +80,8 @@ public:
     /// The new state starts at `normalizedTimeOffset` (KEEP_TIME: 0).
     void CrossFade(const std::string& state, float normalizedDuration, int layer = -1,
                    float normalizedTimeOffset = KEEP_TIME);
-    void CrossFade(int stateHash, float normalizedDuration, int layer = -1, float normalizedTimeOffset = KEEP_TIME);
+    void CrossFade(int stateHash, float normalizedDuration, int layer = -1,
+                   float normalizedTimeOffset = KEEP_TIME);
 
     /// Float parameters; an unknown name logs a warning (set) or reads 0 (get).
     void SetFloat(const std::string& name, float value);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
@@ -11,9 +10,13 @@
 
 namespace engine {
 
-void Camera::OnEnable() { EnabledSet<Camera>::Add(this); }
+void Camera::OnEnable() {
+    EnabledSet<Camera>::Add(this);
+}
 
-void Camera::OnDisable() { EnabledSet<Camera>::Remove(this); }
+void Camera::OnDisable() {
+    EnabledSet<Camera>::Remove(this);
+}
 
 Camera* Camera::Main() {
     for (Camera* camera : EnabledSet<Camera>::Items())

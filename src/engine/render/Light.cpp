@@ -13,7 +13,8 @@ namespace {
 constexpr float WRAP = 0.25f;
 }  // namespace
 
-glm::vec3 LightingSetup::Shade(const glm::vec3& normal, const glm::vec3& albedo, const glm::vec3& emission) const {
+glm::vec3 LightingSetup::Shade(const glm::vec3& normal, const glm::vec3& albedo,
+                               const glm::vec3& emission) const {
     const float facing = glm::dot(normal, -direction);
     const float diffuse = std::max(0.0f, (facing + WRAP) / (1.0f + WRAP));
     const glm::vec3 ambient = glm::mix(ambientGround, ambientSky, normal.y * 0.5f + 0.5f);
@@ -21,9 +22,13 @@ glm::vec3 LightingSetup::Shade(const glm::vec3& normal, const glm::vec3& albedo,
     return glm::clamp(lit, glm::vec3(0.0f), glm::vec3(1.0f));
 }
 
-void Light::OnEnable() { EnabledSet<Light>::Add(this); }
+void Light::OnEnable() {
+    EnabledSet<Light>::Add(this);
+}
 
-void Light::OnDisable() { EnabledSet<Light>::Remove(this); }
+void Light::OnDisable() {
+    EnabledSet<Light>::Remove(this);
+}
 
 LightingSetup Light::Current() {
     LightingSetup setup;

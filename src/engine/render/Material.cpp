@@ -1,7 +1,6 @@
 #include "engine/render/Material.h"
 
 #include <map>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Log.h"
@@ -18,7 +17,9 @@ std::map<std::string, std::shared_ptr<Material>>& Loaded() {
 
 }  // namespace
 
-Material::Material(std::string name, const glm::vec4& color) : _name(std::move(name)) { _colors[MAIN_COLOR] = color; }
+Material::Material(std::string name, const glm::vec4& color) : _name(std::move(name)) {
+    _colors[MAIN_COLOR] = color;
+}
 
 std::shared_ptr<Material> Material::CreateInstance() const {
     auto copy = std::make_shared<Material>(*this);
@@ -31,7 +32,9 @@ glm::vec4 Material::GetColor(const std::string& name) const {
     return it == _colors.end() ? glm::vec4(0.0f) : it->second;
 }
 
-void Material::SetColor(const std::string& name, const glm::vec4& color) { _colors[name] = color; }
+void Material::SetColor(const std::string& name, const glm::vec4& color) {
+    _colors[name] = color;
+}
 
 glm::vec3 Material::Emission() const {
     if (!IsKeywordEnabled(EMISSION_KEYWORD)) return glm::vec3(0.0f);
@@ -46,11 +49,14 @@ std::shared_ptr<Material> Material::Load(const std::string& path, std::string& e
     if (!json) return nullptr;
     const std::string where = "material '" + path + "'";
     auto material = std::make_shared<Material>(path);
-    if (json->contains("name") && (*json)["name"].is_string()) material->_name = (*json)["name"].get<std::string>();
+    if (json->contains("name") && (*json)["name"].is_string())
+        material->_name = (*json)["name"].get<std::string>();
     if (json->contains("color")) {
         glm::vec4 color;
-        if (ReadColor((*json)["color"], color)) material->SetColor(color);
-        else Log::Error(where + ": field 'color' is not a colour; using white");
+        if (ReadColor((*json)["color"], color))
+            material->SetColor(color);
+        else
+            Log::Error(where + ": field 'color' is not a colour; using white");
     }
     if (json->contains("colors")) {
         const auto& colors = (*json)["colors"];
@@ -59,24 +65,31 @@ std::shared_ptr<Material> Material::Load(const std::string& path, std::string& e
         } else {
             for (const auto& [name, value] : colors.items()) {
                 glm::vec4 color;
-                if (ReadColor(value, color)) material->SetColor(name, color);
-                else Log::Error(where + ": colour '" + name + "' is not a colour; ignored");
+                if (ReadColor(value, color))
+                    material->SetColor(name, color);
+                else
+                    Log::Error(where + ": colour '" + name + "' is not a colour; ignored");
             }
         }
     }
     if (json->contains("keywords")) {
         const auto& keywords = (*json)["keywords"];
-        if (!keywords.is_array()) Log::Error(where + ": field 'keywords' is not a list; ignored");
+        if (!keywords.is_array())
+            Log::Error(where + ": field 'keywords' is not a list; ignored");
         else
             for (const auto& keyword : keywords) {
-                if (keyword.is_string()) material->EnableKeyword(keyword.get<std::string>());
-                else Log::Error(where + ": a keyword is not a text; ignored");
+                if (keyword.is_string())
+                    material->EnableKeyword(keyword.get<std::string>());
+                else
+                    Log::Error(where + ": a keyword is not a text; ignored");
             }
     }
     loaded[key] = material;
     return material;
 }
 
-void Material::ClearLoaded() { Loaded().clear(); }
+void Material::ClearLoaded() {
+    Loaded().clear();
+}
 
 }  // namespace engine

@@ -17,12 +17,11 @@
 //   { "color": [0.8, 0.6, 0.4, 1], "colors": { "_EmissionColor": "#000000" },
 //     "keywords": ["_EMISSION"] }
 
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/AssetRef.h"
 

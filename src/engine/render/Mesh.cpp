@@ -1,7 +1,6 @@
 #include "engine/render/Mesh.h"
 
 #include <cmath>
-
 #include <glm/gtc/constants.hpp>
 
 namespace engine {
@@ -63,9 +62,12 @@ Mesh MakeLathe(const std::vector<glm::vec2>& profile) {
             const std::uint32_t b = lowPole ? ringStart[r] : ringStart[r] + n;
             const std::uint32_t c = highPole ? ringStart[r + 1] : ringStart[r + 1] + n;
             const std::uint32_t d = highPole ? ringStart[r + 1] : ringStart[r + 1] + s;
-            if (lowPole) mesh.triangles.push_back({a, c, d});
-            else if (highPole) mesh.triangles.push_back({a, b, c});
-            else AddQuad(mesh, a, b, c, d);
+            if (lowPole)
+                mesh.triangles.push_back({a, c, d});
+            else if (highPole)
+                mesh.triangles.push_back({a, b, c});
+            else
+                AddQuad(mesh, a, b, c, d);
         }
     }
     OrientOutwards(mesh);
@@ -94,7 +96,9 @@ Mesh MakeSphere() {
     return MakeLathe(profile);
 }
 
-Mesh MakeCylinder() { return MakeLathe({{0.0f, -1.0f}, {0.5f, -1.0f}, {0.5f, 1.0f}, {0.0f, 1.0f}}); }
+Mesh MakeCylinder() {
+    return MakeLathe({{0.0f, -1.0f}, {0.5f, -1.0f}, {0.5f, 1.0f}, {0.0f, 1.0f}});
+}
 
 Mesh MakeCapsule() {
     auto bottom = HemisphereProfile(-0.5f, 0.5f, CAP_RINGS, false);
@@ -116,14 +120,19 @@ Mesh MakeQuad() {
 }  // namespace
 
 const Mesh& Mesh::Primitive(MeshShape shape) {
-    static const Mesh box = MakeBox(), sphere = MakeSphere(), cylinder = MakeCylinder(), capsule = MakeCapsule(),
-                      quad = MakeQuad();
+    static const Mesh box = MakeBox(), sphere = MakeSphere(), cylinder = MakeCylinder(),
+                      capsule = MakeCapsule(), quad = MakeQuad();
     switch (shape) {
-        case MeshShape::Box: return box;
-        case MeshShape::Sphere: return sphere;
-        case MeshShape::Cylinder: return cylinder;
-        case MeshShape::Capsule: return capsule;
-        case MeshShape::Quad: return quad;
+        case MeshShape::Box:
+            return box;
+        case MeshShape::Sphere:
+            return sphere;
+        case MeshShape::Cylinder:
+            return cylinder;
+        case MeshShape::Capsule:
+            return capsule;
+        case MeshShape::Quad:
+            return quad;
     }
     return box;
 }

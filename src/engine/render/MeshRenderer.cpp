@@ -4,8 +4,12 @@
 
 namespace engine {
 
-void MeshRenderer::OnEnable() { EnabledSet<MeshRenderer>::Add(this); }
+void MeshRenderer::OnEnable() {
+    EnabledSet<MeshRenderer>::Add(this);
+}
 
-void MeshRenderer::OnDisable() { EnabledSet<MeshRenderer>::Remove(this); }
+void MeshRenderer::OnDisable() {
+    EnabledSet<MeshRenderer>::Remove(this);
+}
 
 }  // namespace engine

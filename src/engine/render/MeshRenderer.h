@@ -11,9 +11,8 @@
 //   r.mesh = MeshShape::Capsule;
 //   r.SetSharedMaterial(Material::Load("Player", error));
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Transform.h"
 #include "engine/render/Mesh.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/constants.hpp>
 
 #include "engine/core/Engine.h"
@@ -39,7 +38,8 @@ void ParticleSystem::VisitFields(FieldVisitor& v) {
 }
 
 void ParticleSystem::Awake() {
-    const std::uint32_t seed = randomSeed != 0 ? static_cast<std::uint32_t>(randomSeed) : 0x9e3779b9u + ++g_createdSystems;
+    const std::uint32_t seed =
+        randomSeed != 0 ? static_cast<std::uint32_t>(randomSeed) : 0x9e3779b9u + ++g_createdSystems;
     _random.seed(seed);
 }
 
@@ -48,9 +48,13 @@ void ParticleSystem::OnEnable() {
     if (playOnAwake) Play(false);
 }
 
-void ParticleSystem::OnDisable() { EnabledSet<ParticleSystem>::Remove(this); }
+void ParticleSystem::OnDisable() {
+    EnabledSet<ParticleSystem>::Remove(this);
+}
 
-void ParticleSystem::LateUpdate() { Simulate(GetEngine().Time().deltaTime); }
+void ParticleSystem::LateUpdate() {
+    Simulate(GetEngine().Time().deltaTime);
+}
 
 template <class Action>
 void ParticleSystem::ForTree(bool withChildren, Action action) {
@@ -58,7 +62,8 @@ void ParticleSystem::ForTree(bool withChildren, Action action) {
         action(*this);
         return;
     }
-    for (ParticleSystem* system : GetGameObject().GetComponentsInChildren<ParticleSystem>(true)) action(*system);
+    for (ParticleSystem* system : GetGameObject().GetComponentsInChildren<ParticleSystem>(true))
+        action(*system);
 }
 
 void ParticleSystem::Play(bool withChildren) {

@@ -13,10 +13,9 @@
 // when 0), so effects never disturb the game's random numbers.
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <random>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 

@@ -4,11 +4,10 @@
 // An asset path names a file under the assets folder, inside the folder of its
 // kind: "Board" or "materials/Board" both read assets/materials/Board.json.
 
-#include <optional>
-#include <string>
-
 #include <glm/glm.hpp>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
 
 namespace engine {
 

@@ -14,9 +14,13 @@ namespace {
 const glm::vec4 NO_CAMERA_COLOR{0.0f, 0.0f, 0.0f, 1.0f};
 }  // namespace
 
-RenderSystem::RenderSystem(Engine& engine) : _engine(engine) { _engine.AddSystem(*this); }
+RenderSystem::RenderSystem(Engine& engine) : _engine(engine) {
+    _engine.AddSystem(*this);
+}
 
-RenderSystem::~RenderSystem() { _engine.RemoveSystem(*this); }
+RenderSystem::~RenderSystem() {
+    _engine.RemoveSystem(*this);
+}
 
 int RenderSystem::AddOverlay(Overlay draw, int order) {
     const int id = _nextOverlayId++;
@@ -37,7 +41,8 @@ void RenderSystem::BuildFrame() {
     _worldTriangles = 0;
 
     std::vector<Camera*> cameras = EnabledSet<Camera>::Items();
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     const LightingSetup lighting = Light::Current();
     auto drawCameras = [&](bool afterUI) {
         for (const Camera* camera : cameras) {

@@ -2,7 +2,9 @@
 
 namespace engine {
 
-Material* Renderer::SharedMaterial() const { return materials.empty() ? nullptr : materials.front().Get(); }
+Material* Renderer::SharedMaterial() const {
+    return materials.empty() ? nullptr : materials.front().Get();
+}
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     if (materials.empty()) materials.resize(1);

@@ -8,9 +8,13 @@
 
 namespace engine {
 
-void TrailRenderer::OnEnable() { EnabledSet<TrailRenderer>::Add(this); }
+void TrailRenderer::OnEnable() {
+    EnabledSet<TrailRenderer>::Add(this);
+}
 
-void TrailRenderer::OnDisable() { EnabledSet<TrailRenderer>::Remove(this); }
+void TrailRenderer::OnDisable() {
+    EnabledSet<TrailRenderer>::Remove(this);
+}
 
 void TrailRenderer::Clear() {
     _points.clear();

@@ -9,9 +9,8 @@
 // Points are recorded in LateUpdate (game time, world space). The newest end
 // has `startColor` and `startWidth`, the oldest `endColor` and `endWidth`.
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
@@ -18,9 +17,13 @@ namespace engine {
 
 namespace {
 
-bool InMask(int mask, int layer) { return ((static_cast<unsigned>(mask) >> layer) & 1u) != 0; }
+bool InMask(int mask, int layer) {
+    return ((static_cast<unsigned>(mask) >> layer) & 1u) != 0;
+}
 
-DrawVertex Vertex(const glm::vec2& position, const glm::vec4& color) { return DrawVertex{position, color, {}}; }
+DrawVertex Vertex(const glm::vec2& position, const glm::vec4& color) {
+    return DrawVertex{position, color, {}};
+}
 
 }  // namespace
 
@@ -28,7 +31,8 @@ bool WorldPass::Project(const glm::vec3& view, glm::vec2& pixels) const {
     if (view.z < _near || view.z > _far) return false;
     const glm::vec4 clip = _projection * glm::vec4(view, 1.0f);
     const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-    pixels = {_viewport.x + (ndc.x * 0.5f + 0.5f) * _viewport.z, _viewport.y + (ndc.y * 0.5f + 0.5f) * _viewport.w};
+    pixels = {_viewport.x + (ndc.x * 0.5f + 0.5f) * _viewport.z,
+              _viewport.y + (ndc.y * 0.5f + 0.5f) * _viewport.w};
     return true;
 }
 
@@ -65,14 +69,16 @@ void WorldPass::AddMesh(const MeshRenderer& renderer, const LightingSetup& light
             model = glm::translate(model, part.position) * glm::mat4_cast(EulerToQuat(part.rotation)) *
                     glm::scale(glm::mat4(1.0f), part.scale);
         }
-        const Material* material = renderer.MaterialForPart(compound ? static_cast<std::size_t>(std::max(0, part.material)) : 0);
+        const std::size_t slot = compound ? static_cast<std::size_t>(std::max(0, part.material)) : 0;
+        const Material* material = renderer.MaterialForPart(slot);
         const glm::vec4 albedo = material ? material->Color() : glm::vec4(1.0f);
         const glm::vec3 emission = material ? material->Emission() : glm::vec3(0.0f);
         // A mirroring scale turns the winding inside out.
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
         const glm::mat4 modelView = _view * model;
 
-        thread_local std::vector<glm::vec3> world, view;
+        std::vector<glm::vec3>& world = _worldVertices;
+        std::vector<glm::vec3>& view = _viewVertices;
         world.resize(mesh.vertices.size());
         view.resize(mesh.vertices.size());
         for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
@@ -187,11 +193,14 @@ void WorldPass::Draw(const Camera& camera, const LightingSetup& lighting, DrawLi
     });
 
     const glm::vec2 size = list.Size();
-    const bool fullFrame = _viewport.x <= 0.0f && _viewport.y <= 0.0f && _viewport.z >= size.x && _viewport.w >= size.y;
+    const bool fullFrame =
+        _viewport.x <= 0.0f && _viewport.y <= 0.0f && _viewport.z >= size.x && _viewport.w >= size.y;
     if (!fullFrame) list.SetClip(_viewport);
     if (camera.clearFlags == CameraClearFlags::SolidColor) {
-        if (fullFrame && list.Commands().empty()) list.SetClearColor(camera.backgroundColor);
-        else list.AddRect(_viewport, camera.backgroundColor);
+        if (fullFrame && list.Commands().empty())
+            list.SetClearColor(camera.backgroundColor);
+        else
+            list.AddRect(_viewport, camera.backgroundColor);
     }
     for (const Triangle& t : _triangles) list.AddTriangle(t.v[0], t.v[1], t.v[2]);
     if (!fullFrame) list.ResetClip();

@@ -46,6 +46,8 @@ private:
     float _now = 0.0f;
 
     std::vector<Triangle> _triangles;
+    std::vector<glm::vec3> _worldVertices;  // one mesh part at a time
+    std::vector<glm::vec3> _viewVertices;
     std::size_t _triangleCount = 0;
 };
 

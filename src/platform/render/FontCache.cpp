@@ -52,8 +52,10 @@ TTF_Font* FontCache::Get(float pixelSize, bool bold, int outline) {
     if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
     const std::string& path = bold ? _boldPath : _regularPath;
     TTF_Font* font = TTF_OpenFont(path.c_str(), size);
-    if (!font) engine::Log::Error("cannot open font " + path + ": " + TTF_GetError());
-    else if (outline > 0) TTF_SetFontOutline(font, outline);
+    if (!font)
+        engine::Log::Error("cannot open font " + path + ": " + TTF_GetError());
+    else if (outline > 0)
+        TTF_SetFontOutline(font, outline);
     _fonts[key] = font;
     return font;
 }

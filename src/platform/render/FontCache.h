@@ -3,11 +3,11 @@
 // by the drawer and the text measurer. The font files come from the
 // fonts-dejavu-core package and are found at run time, never committed.
 
+#include <SDL_ttf.h>
+
 #include <map>
 #include <string>
 #include <tuple>
-
-#include <SDL_ttf.h>
 
 namespace platform {
 

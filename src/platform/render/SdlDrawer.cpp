@@ -1,11 +1,11 @@
 #include "platform/render/SdlDrawer.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-
-#include <SDL_image.h>
 
 #include "engine/assets/Assets.h"
 #include "engine/log/Log.h"
@@ -17,7 +17,9 @@ namespace {
 // Text textures not drawn for this many frames are released.
 constexpr std::uint64_t TEXT_KEEP_FRAMES = 120;
 
-Uint8 ToByte(float channel) { return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
+Uint8 ToByte(float channel) {
+    return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
 
 SDL_Color ToColor(const glm::vec4& color) {
     return SDL_Color{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
@@ -74,7 +76,9 @@ void SdlDrawer::DropTextures() {
     _texts.clear();
 }
 
-glm::ivec2 SdlDrawer::Size() const { return _size; }
+glm::ivec2 SdlDrawer::Size() const {
+    return _size;
+}
 
 void SdlDrawer::Draw(const engine::DrawList& list) {
     if (_surface && list.Size() != _size) MakeSoftwareTarget(list.Size());
@@ -92,12 +96,19 @@ void SdlDrawer::Draw(const engine::DrawList& list) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     for (const engine::DrawCommand& command : list.Commands()) {
         switch (command.kind) {
-            case engine::DrawKind::Triangles: DrawTriangles(list, command, nullptr); break;
-            case engine::DrawKind::Texture:
-                if (SDL_Texture* texture = ImageTexture(command.texture)) DrawTriangles(list, command, texture);
+            case engine::DrawKind::Triangles:
+                DrawTriangles(list, command, nullptr);
                 break;
-            case engine::DrawKind::Text: DrawText(command); break;
-            case engine::DrawKind::Clip: SetClip(command.rect); break;
+            case engine::DrawKind::Texture:
+                if (SDL_Texture* texture = ImageTexture(command.texture))
+                    DrawTriangles(list, command, texture);
+                break;
+            case engine::DrawKind::Text:
+                DrawText(command);
+                break;
+            case engine::DrawKind::Clip:
+                SetClip(command.rect);
+                break;
         }
     }
     SDL_RenderSetClipRect(_renderer, nullptr);
@@ -113,7 +124,8 @@ void SdlDrawer::Draw(const engine::DrawList& list) {
     if (_surface) SDL_RenderFlush(_renderer);
 }
 
-void SdlDrawer::DrawTriangles(const engine::DrawList& list, const engine::DrawCommand& command, SDL_Texture* texture) {
+void SdlDrawer::DrawTriangles(const engine::DrawList& list, const engine::DrawCommand& command,
+                              SDL_Texture* texture) {
     const auto& vertices = list.Vertices();
     if (command.firstVertex + command.vertexCount > vertices.size()) return;
     const float height = static_cast<float>(_size.y);
@@ -150,15 +162,18 @@ SDL_Texture* SdlDrawer::ImageTexture(const std::string& path) {
     } else {
         const std::filesystem::path file = engine::Assets::Root() / path;
         texture = IMG_LoadTexture(_renderer, file.string().c_str());
-        if (!texture) engine::Log::Error("image " + file.string() + ": " + IMG_GetError() + "; not drawn");
-        else SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        if (!texture)
+            engine::Log::Error("image " + file.string() + ": " + IMG_GetError() + "; not drawn");
+        else
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
     _images[path] = texture;  // a missing image is reported once
     return texture;
 }
 
 SdlDrawer::TextEntry* SdlDrawer::TextTexture(const std::string& text, float size, bool bold, int outline) {
-    const std::string key = std::to_string(std::lround(size)) + (bold ? "b" : "r") + std::to_string(outline) + ":" + text;
+    const std::string key =
+        std::to_string(std::lround(size)) + (bold ? "b" : "r") + std::to_string(outline) + ":" + text;
     if (auto it = _texts.find(key); it != _texts.end()) {
         it->second.lastUsed = _frame;
         return it->second.texture ? &it->second : nullptr;
@@ -167,7 +182,8 @@ SdlDrawer::TextEntry* SdlDrawer::TextTexture(const std::string& text, float size
     entry.lastUsed = _frame;
     if (TTF_Font* font = _fonts.Get(size, bold, outline)) {
         // White glyphs; the colour is applied per draw as a modulation.
-        SDL_Surface* glyphs = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+        SDL_Surface* glyphs =
+            TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
         if (glyphs) {
             entry.texture = SDL_CreateTextureFromSurface(_renderer, glyphs);
             entry.size = {glyphs->w, glyphs->h};
@@ -187,8 +203,10 @@ void SdlDrawer::DrawText(const engine::DrawCommand& command) {
     // Placement of the text body inside the box (box y from the bottom).
     const glm::vec4& box = command.rect;
     float x = box.x;
-    if (command.align == engine::TextAlign::Center) x = box.x + (box.z - static_cast<float>(body->size.x)) * 0.5f;
-    else if (command.align == engine::TextAlign::Right) x = box.x + box.z - static_cast<float>(body->size.x);
+    if (command.align == engine::TextAlign::Center)
+        x = box.x + (box.z - static_cast<float>(body->size.x)) * 0.5f;
+    else if (command.align == engine::TextAlign::Right)
+        x = box.x + box.z - static_cast<float>(body->size.x);
     const float boxTop = static_cast<float>(_size.y) - (box.y + box.w);
     const float y = boxTop + (box.w - static_cast<float>(body->size.y)) * 0.5f;
     auto blit = [&](TextEntry& entry, float left, float top, const glm::vec4& color) {
@@ -201,7 +219,8 @@ void SdlDrawer::DrawText(const engine::DrawCommand& command) {
     };
     if (outline > 0)
         if (TextEntry* ring = TextTexture(command.text, command.fontSize, command.bold, outline))
-            blit(*ring, x - static_cast<float>(outline), y - static_cast<float>(outline), command.outlineColor);
+            blit(*ring, x - static_cast<float>(outline), y - static_cast<float>(outline),
+                 command.outlineColor);
     blit(*body, x, y, command.color);
 }
 
@@ -233,7 +252,8 @@ bool SdlDrawer::SavePng(const std::filesystem::path& path) const {
 }
 
 glm::u8vec4 SdlDrawer::ReadPixel(glm::ivec2 position) const {
-    if (position.x < 0 || position.y < 0 || position.x >= _size.x || position.y >= _size.y) return glm::u8vec4(0);
+    if (position.x < 0 || position.y < 0 || position.x >= _size.x || position.y >= _size.y)
+        return glm::u8vec4(0);
     bool owned = false;
     SDL_Surface* surface = Capture(owned);
     if (!surface) return glm::u8vec4(0);

@@ -12,15 +12,15 @@
 // bottom row of the image. Images are read from the asset root
 // (engine::Assets::Root()) with SDL2_image, once per path.
 
+#include <SDL.h>
+
 #include <cstdint>
 #include <filesystem>
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <SDL.h>
-#include <glm/glm.hpp>
 
 #include "engine/render/DrawList.h"
 #include "platform/render/FontCache.h"
@@ -65,7 +65,8 @@ private:
     SdlDrawer() = default;
     bool MakeSoftwareTarget(glm::ivec2 size);
     void DropTextures();
-    void DrawTriangles(const engine::DrawList& list, const engine::DrawCommand& command, SDL_Texture* texture);
+    void DrawTriangles(const engine::DrawList& list, const engine::DrawCommand& command,
+                       SDL_Texture* texture);
     void DrawText(const engine::DrawCommand& command);
     void SetClip(const glm::vec4& rect);
     SDL_Texture* ImageTexture(const std::string& path);

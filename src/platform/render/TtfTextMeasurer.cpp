@@ -4,7 +4,9 @@
 
 namespace platform {
 
-glm::vec2 TtfTextMeasurer::Measure(const std::string& text, float fontSize) { return MeasureWith(text, fontSize, false); }
+glm::vec2 TtfTextMeasurer::Measure(const std::string& text, float fontSize) {
+    return MeasureWith(text, fontSize, false);
+}
 
 glm::vec2 TtfTextMeasurer::MeasureBold(const std::string& text, float fontSize) {
     return MeasureWith(text, fontSize, true);
@@ -29,8 +31,9 @@ glm::vec2 TtfTextMeasurer::MeasureWith(const std::string& text, float fontSize, 
         start = end + 1;
     }
     const float lineHeight = font ? static_cast<float>(TTF_FontLineSkip(font)) : 1.2f * fontSize;
-    const float height = font ? static_cast<float>(TTF_FontHeight(font)) + lineHeight * static_cast<float>(lines - 1)
-                              : lineHeight * static_cast<float>(lines);
+    const float height =
+        font ? static_cast<float>(TTF_FontHeight(font)) + lineHeight * static_cast<float>(lines - 1)
+             : lineHeight * static_cast<float>(lines);
     return {width, height};
 }
 

@@ -4,7 +4,6 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "RenderFixture.h"
-
 #include "engine/log/LogCapture.h"
 
 using namespace engine;
@@ -152,7 +151,8 @@ TEST_F(AnimatorTest, MisuseIsLoggedAndChangesNothing) {
     EXPECT_EQ(animator->CurrentStateName(), "Walking");
     EXPECT_FLOAT_EQ(animator->CurrentNormalizedTime(), 0.5f);
     EXPECT_EQ(log.Count(LogLevel::Warning, "Animator on 'Model': no state 'Flying'"), 2u);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Animator on 'Model': layer 1 does not exist (only layer 0)"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "Animator on 'Model': layer 1 does not exist (only layer 0)"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Animator on 'Model': parameter 'Jump' does not exist"));
 }
 

@@ -22,7 +22,7 @@ TEST_F(CameraTest, LooksAlongPlusZWithYUpAndOriginBottomLeft) {
     EXPECT_GT(up.y, centre.y);
     // 60° vertical field of view: at 10 units the half height is 10·tan 30° and fills 480 pixels.
     EXPECT_NEAR(up.y - centre.y, 480.0f / (10.0f * std::tan(glm::radians(30.0f))), 1e-2f);
-    EXPECT_NEAR(right.x - centre.x, up.y - centre.y, 1e-2f);  // square pixels
+    EXPECT_NEAR(right.x - centre.x, up.y - centre.y, 1e-2f);    // square pixels
     EXPECT_LT(camera.WorldToScreenPoint({0, 0, -20}).z, 0.0f);  // behind the camera
 }
 

@@ -1,9 +1,8 @@
 // Shared materials and per-renderer instances, material assets, and what the
 // flat shader makes of main and emission colours.
-#include "RenderFixture.h"
-
 #include <fstream>
 
+#include "RenderFixture.h"
 #include "common/TempDir.h"
 #include "engine/log/LogCapture.h"
 
@@ -13,13 +12,15 @@ namespace {
 
 class MaterialTest : public test::RenderFixture {
 protected:
-    // The colour the render pass gives the triangles of `renderer` (all one colour for a quad facing the camera).
+    // The colour the render pass gives the triangles of `renderer` (all one colour for a quad facing the
+    // camera).
     glm::vec4 DrawnColorOf(const MeshRenderer& renderer) {
         RenderSystem render(engine);
         for (MeshRenderer* other : engine.FindObjectsOfType<MeshRenderer>())
             other->GetGameObject().SetActive(other == &renderer);
         render.BuildFrame();
-        for (MeshRenderer* other : engine.FindObjectsOfType<MeshRenderer>(true)) other->GetGameObject().SetActive(true);
+        for (MeshRenderer* other : engine.FindObjectsOfType<MeshRenderer>(true))
+            other->GetGameObject().SetActive(true);
         const DrawList& list = render.GetDrawList();
         for (const DrawCommand& c : list.Commands())
             if (c.kind == DrawKind::Triangles && c.vertexCount > 6)  // skip the background rectangle
@@ -92,7 +93,8 @@ TEST_F(MaterialTest, ACopyOfAnObjectSharesItsMaterialUntilItMakesItsOwn) {
 }
 
 TEST_F(MaterialTest, EmissionAddsToTheLitColourOnlyWithTheKeyword) {
-    MeshRenderer& quad = MakeShape("Quad", MeshShape::Quad, {0, 0, 0}, glm::vec4(0.2f, 0.2f, 0.2f, 1), {4, 4, 1});
+    MeshRenderer& quad =
+        MakeShape("Quad", MeshShape::Quad, {0, 0, 0}, glm::vec4(0.2f, 0.2f, 0.2f, 1), {4, 4, 1});
     MakeCamera();
     Material& m = quad.GetMaterial();
     m.SetColor("_EmissionColor", glm::vec4(0.5f, 0.0f, 0.0f, 1.0f));

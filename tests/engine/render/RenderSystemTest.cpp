@@ -93,8 +93,10 @@ TEST_F(RenderSystemTest, OverlaysDrawAfterTheWorldAndBeforeCamerasMarkedAfterUI)
     EXPECT_EQ(render.GetDrawList().ClearColor(), main.backgroundColor);
 
     const auto& commands = render.GetDrawList().Commands();
-    auto text = std::find_if(commands.begin(), commands.end(), [](auto& c) { return c.kind == DrawKind::Text; });
-    auto clip = std::find_if(commands.begin(), commands.end(), [](auto& c) { return c.kind == DrawKind::Clip; });
+    auto text =
+        std::find_if(commands.begin(), commands.end(), [](auto& c) { return c.kind == DrawKind::Text; });
+    auto clip =
+        std::find_if(commands.begin(), commands.end(), [](auto& c) { return c.kind == DrawKind::Clip; });
     ASSERT_NE(text, commands.end());
     ASSERT_NE(clip, commands.end());
     EXPECT_LT(text, clip) << "the preview camera draws after the UI, clipped to its viewport";
@@ -146,7 +148,8 @@ TEST_F(RenderSystemTest, ACompoundMeshFollowsItsBonesWithAMaterialPerPart) {
     // The drawn hand spans exactly the projected corners of a unit box on the arm bone.
     glm::vec2 lowest(1e9f), highest(-1e9f);
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner{2.0f + ((i & 1) ? 0.5f : -0.5f), (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f};
+        const glm::vec3 corner{2.0f + ((i & 1) ? 0.5f : -0.5f), (i & 2) ? 0.5f : -0.5f,
+                               (i & 4) ? 0.5f : -0.5f};
         const glm::vec2 s = glm::vec2(camera.WorldToScreenPoint(corner));
         lowest = glm::min(lowest, s);
         highest = glm::max(highest, s);
