@@ -31,19 +31,22 @@ engine::InputScript Script(const std::string& text) {
 }
 
 // A tap on the panel's button, then a world-space swipe across the showcase
-// through the main camera, then a moment for the pieces to settle.
+// through the main camera, then the app paused for a moment and resumed.
 const char* SMOKE_SCRIPT = R"({"steps": [
     {"wait": 0.5},
     {"tap": "TestButton"},
     {"waitFor": "clear-screen", "timeout": 1},
     {"swipe": {"from": [-2.0, 1.0], "to": [2.0, 1.5], "space": "world", "duration": 0.25}},
-    {"wait": 0.5}]})";
+    {"pause": true},
+    {"wait": 0.5},
+    {"pause": false}]})";
 
 struct RunResult {
     engine::RunReport report;
     std::vector<glm::vec3> worldDrags;
     int downs = 0;
     int ups = 0;
+    std::vector<bool> pauses;
     bool screenshotTaken = false;
 };
 
@@ -67,7 +70,7 @@ RunResult RunShowcase(const std::string& script, std::uint64_t seed = 1,
     app::ScreenshotPlan shot{screenshot, std::nullopt};
     app::FrameStats stats;
     EXPECT_EQ(app::RunHeadlessLoop(host, run, 60, shot, stats), 0);
-    return {run.Report(), probe.WorldDrags, probe.Downs, probe.Ups, shot.Taken};
+    return {run.Report(), probe.WorldDrags, probe.Downs, probe.Ups, probe.Pauses, shot.Taken};
 }
 
 TEST(HeadlessRun, ShowcaseSmokeTapAndSwipeReachTheUiAndTheReport) {
@@ -75,7 +78,7 @@ TEST(HeadlessRun, ShowcaseSmokeTapAndSwipeReachTheUiAndTheReport) {
     const engine::RunReport& report = result.report;
     EXPECT_TRUE(report.Error.empty()) << report.Error;
     EXPECT_EQ(report.Outcome, "none");
-    EXPECT_EQ(report.Step, 5);
+    EXPECT_EQ(report.Step, 7);
     EXPECT_EQ(report.Cuts, 1);
     EXPECT_EQ(report.Level, 1);
     EXPECT_EQ(report.Stage, "Panel");
@@ -100,7 +103,7 @@ TEST(HeadlessRun, ShowcaseSmokeTapAndSwipeReachTheUiAndTheReport) {
     EXPECT_NEAR(result.worldDrags.back().x, 2.0f, 1e-2f);
     EXPECT_NEAR(result.worldDrags.back().y, 1.5f, 1e-2f);
 
-    // Swipe: down after step 3 ended, 15 moves over 0.25 s, up, one frame to deliver it; then 0.5 s.
+    EXPECT_EQ(result.pauses, (std::vector<bool>{true, false})) << "pause and resume reach the components";
     EXPECT_GT(report.Frames, 60u);
     EXPECT_NEAR(report.Time, static_cast<float>(report.Frames) / 60.0f, 1e-3f);
 }

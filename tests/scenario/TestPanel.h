@@ -5,6 +5,7 @@
 // swipes reached the UI:
 //   a click on "TestButton"             -> "clear-screen"
 //   a drag across the screen's middle   -> "cut" (once per swipe)
+// The swipe area's probe also records app pause and resume.
 // Events carry level 1 and the stage name "Panel".
 
 #include <glm/glm.hpp>
@@ -45,6 +46,11 @@ public:
         }
     }
     void OnPointerUp(const engine::PointerEventData&) override { ++Ups; }
+
+    std::vector<bool> Pauses;  // app pause (true) and resume (false), in order
+
+protected:
+    void OnApplicationPause(bool paused) override { Pauses.push_back(paused); }
 
 private:
     bool _crossed = false;

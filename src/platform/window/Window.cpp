@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "engine/log/Log.h"
+
 namespace platform {
 
 std::unique_ptr<Window> Window::Create(const WindowDef& def, std::string& error) {
@@ -31,6 +33,11 @@ std::unique_ptr<Window> Window::Create(const WindowDef& def, std::string& error)
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    engine::Log::Info("window: {}x{}, video driver {}, renderer {}{}", def.Size.x, def.Size.y,
+                      SDL_GetCurrentVideoDriver(), info.name ? info.name : "?",
+                      (info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : "");
     return std::unique_ptr<Window>(new Window(window, renderer));
 }
 
