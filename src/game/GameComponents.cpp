@@ -1,12 +1,23 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/ads/InterstitialTimer.h"
 #include "game/core/CoreComponents.h"
+#include "game/core/LoadSceneScript.h"
+#include "game/core/ResultClearView.h"
+#include "game/core/ResultFailureView.h"
+#include "game/cosmetics/EffectManager.h"
 
 namespace zorvell {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterCoreComponents(registry);
+    // The level loop, its screens and what it calls.
+    registry.Register<ResultClearView>();
+    registry.Register<ResultFailureView>();
+    registry.Register<LoadSceneScript>();
+    registry.Register<InterstitialTimer>();
+    registry.Register<EffectManager>();
 }
 
 }  // namespace zorvell

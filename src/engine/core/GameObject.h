@@ -144,4 +144,14 @@ private:
     std::vector<std::function<void()>> _destroyCallbacks;
 };
 
+// Component's look-ups on its own object (declared in Component.h).
+template <class T>
+T* Component::GetComponent() const {
+    return _gameObject ? _gameObject->GetComponent<T>() : nullptr;
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return _gameObject ? _gameObject->GetComponentInChildren<T>(includeInactive) : nullptr;
+}
+
 }  // namespace engine

@@ -1,0 +1,24 @@
+#include "game/core/ResultFailureView.h"
+
+#include "engine/core/GameObject.h"
+
+namespace zorvell {
+
+void ResultFailureView::Show() {
+    GetGameObject().SetActive(true);
+    if (engine::Button* button = _retryBtn.Get()) {
+        button->GetGameObject().SetActive(true);
+        button->OnClick.AddListener(this, &ResultFailureView::_onClickReplay);
+    }
+}
+
+void ResultFailureView::Hide() {
+    GetGameObject().SetActive(false);
+    if (engine::Button* button = _retryBtn.Get()) button->OnClick.RemoveListener(this, &ResultFailureView::_onClickReplay);
+}
+
+void ResultFailureView::_onClickReplay() {
+    if (!OnClickReplayBtn.IsEmpty()) OnClickReplayBtn();
+}
+
+}  // namespace zorvell

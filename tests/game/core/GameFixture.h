@@ -1,0 +1,100 @@
+#pragma once
+// A running engine over a real SQLite save in a temporary directory, for the
+// level-flow tests. Frames advance game time at a fixed rate.
+//
+//   class MyTest : public GameFixture {};
+//   TEST_F(MyTest, ...) { Frames(3); RunFor(1.5f); ReopenSave(); }
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/TempDir.h"
+#include "engine/core/Engine.h"
+#include "engine/store/Prefs.h"
+
+namespace zorvell::test {
+
+/// Points the authored reference `field` of `component` at `target`, as a
+/// loaded scene would; false when there is no such reference field or the
+/// target does not fit its type.
+inline bool SetRef(engine::Component& component, std::string_view field, engine::Object* target) {
+    struct Setter final : engine::FieldVisitor {
+        std::string_view name;
+        engine::Object* target = nullptr;
+        bool done = false;
+        void Value(const char*, bool&) override {}
+        void Value(const char*, int&) override {}
+        void Value(const char*, float&) override {}
+        void Value(const char*, std::string&) override {}
+        void Value(const char*, glm::vec2&) override {}
+        void Value(const char*, glm::vec3&) override {}
+        void Value(const char*, glm::vec4&) override {}
+        void Value(const char*, glm::quat&) override {}
+        void Reference(const char* fieldName, engine::RefSlot& ref) override {
+            if (name == fieldName) done = ref.Assign(target);
+        }
+        void Asset(const char*, engine::AssetSlot&) override {}
+        void List(const char*, engine::ListSlot&) override {}
+        void Nested(const char*, engine::RecordSlot&) override {}
+    } setter;
+    setter.name = field;
+    setter.target = target;
+    component.VisitFields(setter);
+    return setter.done;
+}
+
+class GameFixture : public ::testing::Test {
+protected:
+    static constexpr float FRAME = 1.0f / 60.0f;
+
+    GameFixture() { OpenSave(); }
+    ~GameFixture() override {
+        StopEngine();
+        engine::Prefs::SetCurrent(nullptr);
+    }
+
+    engine::Engine& Engine() {
+        if (!_engine) _engine = std::make_unique<engine::Engine>();
+        return *_engine;
+    }
+    /// Tears the engine down (every object destroyed with its life-cycle calls).
+    void StopEngine() { _engine.reset(); }
+
+    /// Opens the save file in the temporary directory and makes it the current store.
+    void OpenSave() {
+        engine::Prefs::SetCurrent(nullptr);
+        _prefs.reset();
+        _prefs = engine::Prefs::Open(_dir.Path());
+        engine::Prefs::SetCurrent(_prefs.get());
+    }
+    engine::Prefs& Save() { return *_prefs; }
+    const engine::test::TempDir& Dir() const { return _dir; }
+
+    void Frames(int count, float dt = FRAME) {
+        for (int i = 0; i < count; ++i) Engine().Frame(dt);
+    }
+    /// Runs frames until `seconds` of game time have passed.
+    void RunFor(float seconds, float dt = FRAME) { Frames(static_cast<int>(std::ceil(seconds / dt - 1e-4f)), dt); }
+    /// Runs frames until `done` holds or `seconds` have passed; true when it held.
+    bool RunUntil(const std::function<bool()>& done, float seconds, float dt = FRAME) {
+        const int limit = static_cast<int>(std::ceil(seconds / dt));
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            Engine().Frame(dt);
+        }
+        return done();
+    }
+    float Now() { return Engine().Time().time; }
+
+private:
+    engine::test::TempDir _dir{"zorvell-levelloop"};
+    std::unique_ptr<engine::Prefs> _prefs;
+    std::unique_ptr<engine::Engine> _engine;
+};
+
+}  // namespace zorvell::test

@@ -1,0 +1,114 @@
+// Interstitial pacing clock and the persisted count of closed interstitials.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "GameFixture.h"
+#include "engine/log/LogCapture.h"
+#include "game/ads/InterstitialShowTimes.h"
+#include "game/ads/InterstitialTimer.h"
+#include "game/core/RemoteConfigDataStore.h"
+#include "game/core/RemoteConfigValues.h"
+
+using namespace zorvell;
+
+namespace {
+
+/// The store's own defaults, with the interval served as `interval`.
+class IntervalValues final : public RemoteConfigValues {
+public:
+    explicit IntervalValues(double interval) {
+        for (const auto& [key, value] : RemoteConfigDataStore::DefaultValues()) {
+            if (const int* i = std::get_if<int>(&value)) numbers[key] = *i;
+            if (const float* f = std::get_if<float>(&value)) numbers[key] = *f;
+            if (const std::string* s = std::get_if<std::string>(&value)) texts[key] = *s;
+        }
+        numbers["InterstitialInterval"] = interval;
+    }
+    Result<double> GetDouble(std::string_view key) const override {
+        auto it = numbers.find(std::string(key));
+        return it == numbers.end() ? Result<double>::Fail("none") : Result<double>::Ok(it->second);
+    }
+    Result<std::string> GetString(std::string_view key) const override {
+        auto it = texts.find(std::string(key));
+        return it == texts.end() ? Result<std::string>::Fail("none") : Result<std::string>::Ok(it->second);
+    }
+
+private:
+    std::map<std::string, double> numbers;
+    std::map<std::string, std::string> texts;
+};
+
+class InterstitialTimerTest : public test::GameFixture {
+protected:
+    void SetUp() override {
+        store = &Engine().CreateGameObject("RemoteConfig").AddComponent<RemoteConfigDataStore>();
+        timer = &Engine().CreateGameObject("InterstitialTimer").AddComponent<InterstitialTimer>();
+    }
+    /// Frames of 0.25 s (exact in binary) until game time is `t`.
+    void RunTo(float t) {
+        while (Now() + 0.25f <= t) Engine().Frame(0.25f);
+        if (Now() < t) Engine().Frame(t - Now());
+    }
+
+    RemoteConfigDataStore* store = nullptr;
+    InterstitialTimer* timer = nullptr;
+};
+
+TEST_F(InterstitialTimerTest, AllowsOnlyMoreThanTheIntervalAfterTheStart) {
+    EXPECT_EQ(InterstitialTimer::Instance(), timer);
+    timer->StartTimer();
+    RunTo(30.0f);
+    ASSERT_EQ(Now(), 30.0f);
+    EXPECT_FALSE(timer->CanShow()) << "exactly 30.0 s is not more than the interval";
+    Engine().Frame(0.1f);
+    EXPECT_TRUE(timer->CanShow()) << "at 30.1 s";
+}
+
+TEST_F(InterstitialTimerTest, ARestartCountsFromItsOwnTime) {
+    timer->StartTimer();
+    RunTo(40.0f);
+    EXPECT_TRUE(timer->CanShow());
+    timer->StartTimer();
+    EXPECT_EQ(timer->StartedTime(), 40.0f);
+    RunTo(60.0f);
+    EXPECT_FALSE(timer->CanShow()) << "T + 20 s";
+    RunTo(71.0f);
+    EXPECT_TRUE(timer->CanShow()) << "T + 31 s";
+}
+
+TEST_F(InterstitialTimerTest, UsesTheIntervalInForceInTheStore) {
+    store->ApplyValues(IntervalValues(10.0));
+    ASSERT_EQ(store->InterstitialInterval.Value(), 10.0f);
+    timer->StartTimer();
+    RunTo(10.0f);
+    EXPECT_FALSE(timer->CanShow());
+    RunTo(10.25f);
+    EXPECT_TRUE(timer->CanShow());
+}
+
+TEST_F(InterstitialTimerTest, WithoutAStoreTheBuiltInIntervalApplies) {
+    engine::Engine::Destroy(store->GetGameObject());
+    timer->StartTimer();
+    RunTo(30.0f);
+    engine::LogCapture capture;
+    EXPECT_FALSE(timer->CanShow());
+    RunTo(30.25f);
+    EXPECT_TRUE(timer->CanShow());
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "RemoteConfigDataStoreis nothing"));
+}
+
+class InterstitialShowTimesTest : public test::GameFixture {};
+
+TEST_F(InterstitialShowTimesTest, IsZeroOnAFreshInstallAndPersistsInTheSaveFile) {
+    EXPECT_EQ(InterstitialShowTimes::Value(), 0);
+    EXPECT_FALSE(Save().HasKey("InterstitialShowTimes"));
+    InterstitialShowTimes::SetValue(InterstitialShowTimes::Value() + 1);
+    EXPECT_EQ(Save().GetInt("InterstitialShowTimes"), 1);
+
+    OpenSave();  // a restart reads the file again
+    EXPECT_EQ(InterstitialShowTimes::Value(), 1);
+}
+
+}  // namespace
