@@ -43,25 +43,33 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
 
     cli.add_flag("--headless", options.Headless, "Run without a window at a fixed frame rate");
     cli.add_flag("--demo", options.Demo, "Play the built-in demo script and print the run report");
-    cli.add_option("--data-dir", dataDir, "Save and log directory (default $XDG_DATA_HOME/zorvell)");
-    cli.add_option("--settings", settings, "JSON settings of the service stand-ins");
-    cli.add_option("--scene", options.Scene, "First scene (default LoadingScene)");
+    cli.add_option("--data-dir", dataDir, "Save and log directory (default $XDG_DATA_HOME/zorvell)")
+        ->type_name("DIR");
+    cli.add_option("--settings", settings, "JSON settings of the service stand-ins")->type_name("FILE");
+    cli.add_option("--scene", options.Scene, "First scene (default LoadingScene)")->type_name("NAME");
     auto* stageOption = cli.add_option("--stage", stage, "Play stage ID on every level (debug stage)")
+                            ->type_name("ID")
                             ->check(CLI::PositiveNumber);
-    cli.add_option("--input", input, "Input script to play (JSON)");
-    auto* secondsOption =
-        cli.add_option("--seconds", seconds, "End the run after S game seconds")->check(CLI::PositiveNumber);
+    cli.add_option("--input", input, "Input script to play (JSON)")->type_name("FILE");
+    auto* secondsOption = cli.add_option("--seconds", seconds, "End the run after S game seconds")
+                              ->type_name("S")
+                              ->check(CLI::PositiveNumber);
     cli.add_option("--fps", options.Fps, "Frames per second of a headless run (default 60)")
+        ->type_name("N")
         ->check(CLI::Range(1, MAX_FPS));
-    auto* seedOption = cli.add_option("--seed", seed, "Seed of the random generator");
+    auto* seedOption =
+        cli.add_option("--seed", seed, "Seed of the random generator (default: the settings' seed, else 1)")
+            ->type_name("N");
     auto* screenshotOption =
-        cli.add_option("--screenshot", screenshot, "Save a PNG of the frame at --screenshot-at");
+        cli.add_option("--screenshot", screenshot, "Save a PNG of the frame at --screenshot-at")
+            ->type_name("FILE");
     auto* screenshotAtOption = cli.add_option("--screenshot-at", screenshotAt,
                                               "Game time of the screenshot, seconds (default: the end)")
+                                   ->type_name("S")
                                    ->check(CLI::NonNegativeNumber)
                                    ->needs(screenshotOption);
-    cli.add_option("--report", report, "Write the JSON run report to FILE");
-    cli.add_option("--size", size, "Window size WxH in pixels (default 540x960)");
+    cli.add_option("--report", report, "Write the JSON run report to FILE")->type_name("FILE");
+    cli.add_option("--size", size, "Window size WxH in pixels (default 540x960)")->type_name("WxH");
 
     try {
         cli.parse(argc, argv);
