@@ -1,0 +1,50 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+Collider::~Collider() {
+    if (_world) _world->RemoveCollider(*this);
+}
+
+void Collider::OnEnable() {
+    if (PhysicsWorld* world = PhysicsWorld::Of(GetGameObject())) world->AddCollider(*this);
+}
+
+void Collider::OnDisable() {
+    if (_world) _world->RemoveCollider(*this);
+}
+
+void Collider::SetTrigger(bool trigger) {
+    if (_isTrigger == trigger) return;
+    _isTrigger = trigger;
+    if (_world) _world->ReenterCollider(*this);
+}
+
+void Collider::SetCenter(const glm::vec3& center) {
+    _center = center;
+    ShapeChanged();
+}
+
+void Collider::SetFriction(float friction) {
+    _friction = friction;
+    if (_world) _world->UpdateMaterial(*this);
+}
+
+void Collider::SetBounciness(float bounciness) {
+    _bounciness = bounciness;
+    if (_world) _world->UpdateMaterial(*this);
+}
+
+RigidBody* Collider::AttachedRigidBody() const {
+    if (!_world) return nullptr;
+    return _pending ? _world->NearestBody(*this) : _body;
+}
+
+void Collider::ShapeChanged() {
+    if (_world) _world->RebuildCollider(*this);
+}
+
+}  // namespace engine

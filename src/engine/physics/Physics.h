@@ -1,0 +1,68 @@
+#pragma once
+// Physics on Box2D: rigid bodies, box/sphere/capsule colliders, trigger
+// volumes, hinges, contact events, ray casts and the layer collision matrix.
+// Everything moves in the x-y plane; z is for drawing only.
+//
+// Set-up (once, by the app or a test):
+//   RegisterPhysicsComponents(ComponentRegistry::Global());
+//   PhysicsSystem physics(engine, PhysicsSettings::LoadFile(root / PhysicsSettings::FILE_PATH));
+//
+// Components (each lists its authored fields in VisitFields):
+//   RigidBody        dynamic or kinematic body; velocity, mass, gravity scale …
+//   BoxCollider, SphereCollider, CapsuleCollider   shapes; IsTrigger for trigger volumes
+//   HingeJoint       hinge to a connected body or to the world; SetAnchor re-anchors
+// Contacts reach components that derive from CollisionHandler (CollisionHandler.h).
+//
+// Queries:
+//   if (auto hit = Physics::Raycast(origin, forward, 30.0f, mask))
+//       if (hit->HitCollider->GetGameObject().Layer() == PLAYER) ...
+//
+// Each scene has its own world (PhysicsWorld.h, which also gives the order
+// of a physics step).
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ColliderOutline.h"
+#include "engine/physics/CollisionHandler.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace engine {
+
+class ComponentRegistry;
+
+class Physics {
+public:
+    /// Every layer.
+    static constexpr std::uint32_t ALL_LAYERS = 0xFFFFFFFFu;
+    /// The layer that default ray casts leave out.
+    static constexpr int IGNORE_RAYCAST_LAYER = 2;
+    /// Every layer but IGNORE_RAYCAST_LAYER.
+    static constexpr std::uint32_t DEFAULT_RAYCAST_LAYERS = ~(1u << IGNORE_RAYCAST_LAYER);
+
+    /// Closest hit over the worlds of the loaded scenes (PhysicsWorld::Raycast
+    /// gives the rules); nothing when no engine runs.
+    static std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                             float maxDistance = PhysicsWorld::MAX_RAY_DISTANCE,
+                                             std::uint32_t layerMask = DEFAULT_RAYCAST_LAYERS,
+                                             QueryTriggers triggers = QueryTriggers::UseSettings);
+    /// Outlines of every collider of the loaded scenes, for debug drawing.
+    static std::vector<ColliderOutline> DebugOutlines();
+};
+
+/// Registers RigidBody, BoxCollider, SphereCollider, CapsuleCollider and HingeJoint.
+void RegisterPhysicsComponents(ComponentRegistry& registry);
+
+}  // namespace engine
