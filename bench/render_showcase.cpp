@@ -35,7 +35,7 @@ struct ScaledShowcase {
         for (int i = 0; drawn < OBJECTS; ++i) {
             const GameObject* original = engine.Find(names[i % 4]);
             const glm::vec3 at{-3.0f + static_cast<float>(i % 7),
-                               -0.5f + 0.9f * static_cast<float>((i / 7) % 8),
+                               -0.5f + 1.15f * static_cast<float>((i / 7) % 8),
                                0.5f + 0.6f * static_cast<float>(i / 56)};
             GameObject& copy = engine.Instantiate(*original, at, original->GetTransform().Rotation());
             copy.GetTransform().SetLocalScale(original->GetTransform().LocalScale() * 0.45f);

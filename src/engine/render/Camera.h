@@ -23,6 +23,7 @@ struct Ray {
     glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
+/// In asset files: 0 SolidColor, 1 Nothing.
 enum class CameraClearFlags { SolidColor, Nothing };
 
 class Camera final : public Component {

@@ -10,6 +10,8 @@
 //   auto& r = object.AddComponent<MeshRenderer>();
 //   r.mesh = MeshShape::Capsule;
 //   r.SetSharedMaterial(Material::Load("Player", error));
+//
+// In asset files shapes are numbers: 0 Box, 1 Sphere, 2 Cylinder, 3 Capsule, 4 Quad.
 
 #include <glm/glm.hpp>
 #include <vector>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
@@ -47,7 +48,6 @@ void WorldPass::Push(float depth, const DrawVertex& a, const DrawVertex& b, cons
         return;
     Triangle t;
     t.depth = depth;
-    t.order = static_cast<std::uint32_t>(_triangles.size());
     t.v[0] = a;
     t.v[1] = b;
     t.v[2] = c;
@@ -79,19 +79,26 @@ void WorldPass::AddMesh(const MeshRenderer& renderer, const LightingSetup& light
 
         std::vector<glm::vec3>& world = _worldVertices;
         std::vector<glm::vec3>& view = _viewVertices;
-        world.resize(mesh.vertices.size());
-        view.resize(mesh.vertices.size());
-        for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        std::vector<glm::vec2>& pixels = _pixelVertices;
+        std::vector<char>& inView = _vertexInView;
+        const std::size_t count = mesh.vertices.size();
+        world.resize(count);
+        view.resize(count);
+        pixels.resize(count);
+        inView.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
             world[i] = glm::vec3(model * glm::vec4(mesh.vertices[i], 1.0f));
             view[i] = glm::vec3(modelView * glm::vec4(mesh.vertices[i], 1.0f));
+            inView[i] = Project(view[i], pixels[i]) ? 1 : 0;
         }
         for (const auto& tri : mesh.triangles) {
             const std::uint32_t i0 = tri[0], i1 = mirrored ? tri[2] : tri[1], i2 = mirrored ? tri[1] : tri[2];
+            // Any corner outside the clip range: the triangle is skipped whole.
+            if (!inView[i0] || !inView[i1] || !inView[i2]) continue;
             const glm::vec3 &a = view[i0], &b = view[i1], &c = view[i2];
             const glm::vec3 viewNormal = glm::cross(b - a, c - a);
             if (mesh.closed && glm::dot(viewNormal, a) >= 0.0f) continue;  // turned away from the eye
-            glm::vec2 pa, pb, pc;
-            if (!Project(a, pa) || !Project(b, pb) || !Project(c, pc)) continue;
+            const glm::vec2 &pa = pixels[i0], &pb = pixels[i1], &pc = pixels[i2];
             glm::vec3 normal = glm::cross(world[i1] - world[i0], world[i2] - world[i0]);
             const float length = glm::length(normal);
             if (length <= 0.0f) continue;
@@ -170,6 +177,27 @@ void WorldPass::AddTrail(const TrailRenderer& trail) {
     }
 }
 
+void WorldPass::SortBackToFront() {
+    // Depths are positive (nearer ones were clipped), so their IEEE bit
+    // patterns order like unsigned integers; inverted, far comes first. A
+    // stable radix sort keeps equal depths in the order they were added.
+    const std::size_t count = _triangles.size();
+    _order.resize(count);
+    _orderScratch.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &_triangles[i].depth, sizeof bits);
+        _order[i] = {~bits, static_cast<std::uint32_t>(i)};
+    }
+    for (int shift = 0; shift < 32; shift += 8) {
+        std::size_t buckets[257] = {};
+        for (const SortKey& key : _order) ++buckets[((key.bits >> shift) & 0xffu) + 1];
+        for (int b = 0; b < 256; ++b) buckets[b + 1] += buckets[b];
+        for (const SortKey& key : _order) _orderScratch[buckets[(key.bits >> shift) & 0xffu]++] = key;
+        _order.swap(_orderScratch);
+    }
+}
+
 void WorldPass::Draw(const Camera& camera, const LightingSetup& lighting, DrawList& list) {
     _view = camera.ViewMatrix();
     _projection = camera.ProjectionMatrix();
@@ -188,9 +216,7 @@ void WorldPass::Draw(const Camera& camera, const LightingSetup& lighting, DrawLi
     for (const TrailRenderer* trail : EnabledSet<TrailRenderer>::Items())
         if (InMask(mask, trail->GetGameObject().Layer())) AddTrail(*trail);
 
-    std::sort(_triangles.begin(), _triangles.end(), [](const Triangle& a, const Triangle& b) {
-        return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
-    });
+    SortBackToFront();
 
     const glm::vec2 size = list.Size();
     const bool fullFrame =
@@ -202,7 +228,10 @@ void WorldPass::Draw(const Camera& camera, const LightingSetup& lighting, DrawLi
         else
             list.AddRect(_viewport, camera.backgroundColor);
     }
-    for (const Triangle& t : _triangles) list.AddTriangle(t.v[0], t.v[1], t.v[2]);
+    for (const SortKey& key : _order) {
+        const Triangle& t = _triangles[key.index];
+        list.AddTriangle(t.v[0], t.v[1], t.v[2]);
+    }
     if (!fullFrame) list.ResetClip();
     _triangleCount = _triangles.size();
 }

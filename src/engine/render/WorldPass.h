@@ -26,13 +26,13 @@ public:
 private:
     struct Triangle {
         float depth = 0.0f;  // view-space z of the centroid; larger is farther
-        std::uint32_t order = 0;
         DrawVertex v[3];
     };
 
     void AddMesh(const MeshRenderer& renderer, const LightingSetup& lighting);
     void AddParticles(const ParticleSystem& system);
     void AddTrail(const TrailRenderer& trail);
+    void SortBackToFront();
     void Push(float depth, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c);
     bool Project(const glm::vec3& view, glm::vec2& pixels) const;
 
@@ -45,9 +45,18 @@ private:
     float _pixelsPerUnitAtOne = 1.0f;
     float _now = 0.0f;
 
+    struct SortKey {
+        std::uint32_t bits = 0;  // inverted depth bits: far first
+        std::uint32_t index = 0;
+    };
+
     std::vector<Triangle> _triangles;
+    std::vector<SortKey> _order;
+    std::vector<SortKey> _orderScratch;
     std::vector<glm::vec3> _worldVertices;  // one mesh part at a time
     std::vector<glm::vec3> _viewVertices;
+    std::vector<glm::vec2> _pixelVertices;
+    std::vector<char> _vertexInView;
     std::size_t _triangleCount = 0;
 };
 

@@ -136,7 +136,31 @@ void SdlDrawer::DrawTriangles(const engine::DrawList& list, const engine::DrawCo
         _scratch[i].color = ToColor(v.color);
         _scratch[i].tex_coord = SDL_FPoint{v.uv.x, 1.0f - v.uv.y};
     }
-    SDL_RenderGeometry(_renderer, texture, _scratch.data(), static_cast<int>(_scratch.size()), nullptr, 0);
+    if (texture) {
+        SDL_RenderGeometry(_renderer, texture, _scratch.data(), static_cast<int>(_scratch.size()), nullptr,
+                           0);
+        return;
+    }
+    // Opaque runs of triangles go without blending: the software renderer
+    // fills them much faster, and the result is the same.
+    const std::size_t usable = _scratch.size() - _scratch.size() % 3;  // whole triangles only
+    std::size_t start = 0;
+    while (start < usable) {
+        const bool opaque = _scratch[start].color.a == 255 && _scratch[start + 1].color.a == 255 &&
+                            _scratch[start + 2].color.a == 255;
+        std::size_t end = start + 3;
+        while (end < usable) {
+            const bool next = _scratch[end].color.a == 255 && _scratch[end + 1].color.a == 255 &&
+                              _scratch[end + 2].color.a == 255;
+            if (next != opaque) break;
+            end += 3;
+        }
+        SDL_SetRenderDrawBlendMode(_renderer, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(_renderer, nullptr, _scratch.data() + start, static_cast<int>(end - start),
+                           nullptr, 0);
+        start = end;
+    }
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
 
 void SdlDrawer::SetClip(const glm::vec4& rect) {
