@@ -45,9 +45,9 @@ struct ContactEvent {
 
 class ContactTracker final : public b2ContactListener, public b2ContactFilter {
 public:
+    /// `settings` is read at each filter call and must outlive the tracker.
     explicit ContactTracker(const PhysicsSettings& settings) : _settings(&settings) {}
 
-    void SetSettings(const PhysicsSettings& settings) { _settings = &settings; }
     /// The layer collision matrix for two colliders (by the layers the filter last saw).
     bool LayersCollide(const Collider& a, const Collider& b) const;
 

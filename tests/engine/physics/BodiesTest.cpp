@@ -197,6 +197,14 @@ TEST_F(Bodies, CollidersJoinTheNearestBodyAbove) {
     Steps(1);
     EXPECT_EQ(armBox.AttachedRigidBody(), &body);
     EXPECT_EQ(ColliderOf(loose).AttachedRigidBody(), nullptr);
+    auto reachRight = [&] {
+        auto hit = World().Raycast({-5, 5, 0}, {1, 0, 0}, 20.0f, 1u << 3);
+        return hit ? hit->Point.x : 0.0f;
+    };
+    arm.SetLayer(3);
+    EXPECT_NEAR(reachRight(), 1.5f, 1e-3f);
+    arm.GetTransform().SetLocalPosition({-2, 0, 0});  // moved on the body
+    EXPECT_NEAR(reachRight(), -2.5f, 1e-3f);
 
     // The arm falls with the body, and a body added later takes the loose box.
     Steps(24);

@@ -120,9 +120,17 @@ TEST_F(Contacts, ColliderWithoutBodyMovedByCodeMeetsAStaticTrigger) {
     auto& zoneLog = zone.AddComponent<ContactRecorder>();
     GameObject& saw = Box("Saw", {-3, 0, 0}, {0.5f, 0.5f, 0.5f});
     saw.AddComponent<Mover>().step = {0.1f, 0, 0};
+    auto motionOf = [](const Collider& collider) {
+        for (const ColliderOutline& outline : Physics::DebugOutlines())
+            if (outline.Source == &collider) return outline.BodyMotion;
+        return ColliderOutline::Motion::Dynamic;
+    };
+    EXPECT_EQ(motionOf(ColliderOf(saw)), ColliderOutline::Motion::Static);
     Steps(60);
     EXPECT_EQ(zoneLog.TriggersFrom(ColliderOf(saw)), 1);
     EXPECT_EQ(ColliderOf(saw).AttachedRigidBody(), nullptr);
+    EXPECT_EQ(motionOf(ColliderOf(saw)), ColliderOutline::Motion::Kinematic);
+    EXPECT_EQ(motionOf(ColliderOf(zone)), ColliderOutline::Motion::Static);
 }
 
 TEST_F(Contacts, EveryEntryOfAStepIsDeliveredWhenAHandlerDisablesACollider) {
