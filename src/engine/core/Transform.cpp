@@ -201,10 +201,16 @@ bool Transform::IsChildOf(const Transform& other) const {
     return false;
 }
 
+namespace {
+std::uint64_t g_poseClock = 0;  // main thread only
+}  // namespace
+
+void Transform::Touch() { _version = ++g_poseClock; }
+
 std::uint64_t Transform::PoseVersion() const {
-    std::uint64_t sum = 0;
-    for (const Transform* t = this; t; t = t->_parent) sum += t->_version;
-    return sum;
+    std::uint64_t newest = 0;
+    for (const Transform* t = this; t; t = t->_parent) newest = std::max(newest, t->_version);
+    return newest;
 }
 
 }  // namespace engine

@@ -73,8 +73,10 @@ public:
     Transform& Root();
     bool IsChildOf(const Transform& other) const;
 
-    /// Incremented by every pose change of this transform or of a parent;
-    /// physics uses it to tell code-written poses from its own write-backs.
+    /// Changes with every pose change of this transform or of a parent (and
+    /// with reparenting); physics uses it to tell code-written poses from its
+    /// own write-backs. Stamps come from one increasing clock, so the newest
+    /// stamp along the parent chain always moves on.
     std::uint64_t PoseVersion() const;
 
 private:
@@ -82,7 +84,7 @@ private:
     friend class Engine;
     friend class Scene;
 
-    void Touch() { ++_version; }
+    void Touch();
 
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};

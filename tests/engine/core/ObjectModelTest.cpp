@@ -206,3 +206,25 @@ TEST(Scenes, LoadReplacesActiveSceneAtEndOfFrame) {
     EXPECT_EQ(engine.ActiveScene().Name(), "Game");
     EXPECT_NE(engine.Find("FromBuilder"), nullptr);
 }
+
+TEST(Transforms, PoseVersionMovesOnEveryChangeUpTheChain) {
+    Engine engine;
+    auto& a = engine.CreateGameObject("A");
+    auto& b = engine.CreateGameObject("B");
+    auto& child = engine.CreateGameObject("C", &a.GetTransform());
+    auto& t = child.GetTransform();
+    std::uint64_t seen = t.PoseVersion();
+    auto changed = [&] {
+        const bool moved = t.PoseVersion() != seen;
+        seen = t.PoseVersion();
+        return moved;
+    };
+    a.GetTransform().SetPosition({1, 0, 0});
+    EXPECT_TRUE(changed());
+    b.GetTransform().SetPosition({5, 0, 0});
+    EXPECT_FALSE(changed());
+    t.SetParent(&b.GetTransform(), false);  // reparenting keeping the local pose moves the object
+    EXPECT_TRUE(changed());
+    b.GetTransform().SetLocalScale({2, 2, 2});
+    EXPECT_TRUE(changed());
+}
