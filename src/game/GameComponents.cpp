@@ -7,6 +7,8 @@
 #include "game/core/ResultClearView.h"
 #include "game/core/ResultFailureView.h"
 #include "game/cosmetics/EffectManager.h"
+#include "game/cutting/CuttingComponents.h"
+#include "game/services/ServicesComponents.h"
 
 namespace zorvell {
 
@@ -18,6 +20,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<LoadSceneScript>();
     registry.Register<InterstitialTimer>();
     registry.Register<EffectManager>();
+    RegisterCuttingComponents(registry);
+    RegisterServicesComponents(registry);
 }
 
 }  // namespace zorvell
