@@ -7,6 +7,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/log/Log.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
 #include "engine/run/RunEvents.h"
 #include "engine/run/Settings.h"
@@ -25,6 +26,9 @@ GameHost::GameHost(const RunInputs& inputs, const AppOptions& options) {
     engine::EngineDef def;
     def.seed = inputs.Seed;
     _engine = std::make_unique<engine::Engine>(def);
+    engine::Assets::SetRoot(inputs.AssetsDir);
+    _physics = std::make_unique<engine::PhysicsSystem>(
+        *_engine, engine::PhysicsSettings::LoadFile(inputs.AssetsDir / engine::PhysicsSettings::FILE_PATH));
     _render = std::make_unique<engine::RenderSystem>(*_engine);
     _ui = std::make_unique<engine::UiSystem>(*_engine);
     _render->AddOverlay([ui = _ui.get()](engine::DrawList& list) { ui->Draw(list); });
@@ -43,13 +47,14 @@ GameHost::GameHost(const RunInputs& inputs, const AppOptions& options) {
                                {inputs.DataDir, services.Get<engine::Settings>(), options.Headless});
 
     RegisterComponents();
-    engine::Assets::SetRoot(inputs.AssetsDir);
     RegisterScenes();
 }
 
 GameHost::~GameHost() {
+    // Systems leave the engine's frame loop before it goes.
     _ui.reset();
     _render.reset();
+    _physics.reset();
     _engine.reset();
     engine::Prefs::SetCurrent(nullptr);
     _prefs.reset();
@@ -58,6 +63,7 @@ GameHost::~GameHost() {
 
 void GameHost::RegisterComponents() {
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
+    engine::RegisterPhysicsComponents(registry);
     engine::RegisterRenderComponents(registry);
     engine::RegisterUiComponents(registry);
     zorvell::RegisterGameComponents(registry);

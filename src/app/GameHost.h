@@ -16,6 +16,7 @@
 #include "app/AppOptions.h"
 #include "app/RunInputs.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/run/InputScriptPlayer.h"
 #include "engine/run/LaunchOptions.h"
@@ -36,6 +37,7 @@ public:
     GameHost& operator=(const GameHost&) = delete;
 
     engine::Engine& GetEngine() { return *_engine; }
+    engine::PhysicsSystem& Physics() { return *_physics; }
     engine::RenderSystem& Render() { return *_render; }
     engine::UiSystem& Ui() { return *_ui; }
     /// The launch options the game reads (the app settles the first scene before it loads).
@@ -58,6 +60,7 @@ private:
     // engine's objects go before the save they may write to.
     std::unique_ptr<engine::Prefs> _prefs;
     std::unique_ptr<engine::Engine> _engine;
+    std::unique_ptr<engine::PhysicsSystem> _physics;
     std::unique_ptr<engine::RenderSystem> _render;
     std::unique_ptr<engine::UiSystem> _ui;
     std::shared_ptr<engine::LaunchOptions> _launch;
