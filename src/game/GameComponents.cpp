@@ -6,6 +6,9 @@
 #include "game/core/LoadSceneScript.h"
 #include "game/core/ResultClearView.h"
 #include "game/core/ResultFailureView.h"
+#include "game/core/Stage.h"
+#include "game/core/StageBottomLineCollider.h"
+#include "game/core/StageManager.h"
 #include "game/cosmetics/EffectManager.h"
 #include "game/cutting/CuttingComponents.h"
 #include "game/services/ServicesComponents.h"
@@ -15,6 +18,9 @@ namespace zorvell {
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterCoreComponents(registry);
     // The level loop, its screens and what it calls.
+    registry.Register<Stage>();
+    registry.Register<StageManager>();
+    registry.Register<StageBottomLineCollider>();
     registry.Register<ResultClearView>();
     registry.Register<ResultFailureView>();
     registry.Register<LoadSceneScript>();

@@ -1,44 +1,16 @@
 // Interstitial pacing clock and the persisted count of closed interstitials.
 #include <gtest/gtest.h>
 
-#include <map>
-#include <string>
-
 #include "GameFixture.h"
+#include "ServedConfig.h"
 #include "engine/log/LogCapture.h"
 #include "game/ads/InterstitialShowTimes.h"
 #include "game/ads/InterstitialTimer.h"
 #include "game/core/RemoteConfigDataStore.h"
-#include "game/core/RemoteConfigValues.h"
 
 using namespace zorvell;
 
 namespace {
-
-/// The store's own defaults, with the interval served as `interval`.
-class IntervalValues final : public RemoteConfigValues {
-public:
-    explicit IntervalValues(double interval) {
-        for (const auto& [key, value] : RemoteConfigDataStore::DefaultValues()) {
-            if (const int* i = std::get_if<int>(&value)) numbers[key] = *i;
-            if (const float* f = std::get_if<float>(&value)) numbers[key] = *f;
-            if (const std::string* s = std::get_if<std::string>(&value)) texts[key] = *s;
-        }
-        numbers["InterstitialInterval"] = interval;
-    }
-    Result<double> GetDouble(std::string_view key) const override {
-        auto it = numbers.find(std::string(key));
-        return it == numbers.end() ? Result<double>::Fail("none") : Result<double>::Ok(it->second);
-    }
-    Result<std::string> GetString(std::string_view key) const override {
-        auto it = texts.find(std::string(key));
-        return it == texts.end() ? Result<std::string>::Fail("none") : Result<std::string>::Ok(it->second);
-    }
-
-private:
-    std::map<std::string, double> numbers;
-    std::map<std::string, std::string> texts;
-};
 
 class InterstitialTimerTest : public test::GameFixture {
 protected:
@@ -79,7 +51,7 @@ TEST_F(InterstitialTimerTest, ARestartCountsFromItsOwnTime) {
 }
 
 TEST_F(InterstitialTimerTest, UsesTheIntervalInForceInTheStore) {
-    store->ApplyValues(IntervalValues(10.0));
+    store->ApplyValues(test::ServedConfig().Set("InterstitialInterval", 10.0));
     ASSERT_EQ(store->InterstitialInterval.Value(), 10.0f);
     timer->StartTimer();
     RunTo(10.0f);

@@ -1,0 +1,239 @@
+#include "game/core/StageManager.h"
+
+#include <cassert>
+#include <cstdint>
+#include <memory>
+
+#include <fmt/format.h>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/reactive/AddTo.h"
+#include "engine/run/LaunchOptions.h"
+#include "engine/run/RunEvents.h"
+#include "game/ads/InterstitialShowTimes.h"
+#include "game/ads/InterstitialTimer.h"
+#include "game/core/ClearedLevel.h"
+#include "game/core/RemoteConfigDataStore.h"
+
+namespace zorvell {
+
+std::string StageManager::StagePath(int id) {
+    // Three digits at least, the sign in front of them ("-007").
+    const std::int64_t wide = id;
+    return wide < 0 ? fmt::format("{}-{:03d}", STAGE_PATH_PREFIX, -wide)
+                    : fmt::format("{}{:03d}", STAGE_PATH_PREFIX, wide);
+}
+
+void StageManager::Awake() {
+    if (StageManager* live = Singleton.Get(); live && live != this) {
+        engine::Engine::Destroy(GetGameObject());
+        return;
+    }
+    Singleton = this;
+}
+
+void StageManager::Start() {
+    if (const auto& stage = engine::LaunchOptions::Current().Stage) {
+        _isDebug = true;
+        _debugStageNumber = *stage;
+    }
+
+    // The order in force now; a fetch applied later takes effect at the next start of the scene.
+    if (const RemoteConfigDataStore* store = RemoteConfigDataStore::Instance()) _stageNums = store->StageIdList.Value();
+    if (!_stageNums || _stageNums->empty()) {
+        engine::Log::Error("StageManager: the stage order StageIdList is empty; the built-in order is played");
+        _stageNums = std::make_shared<const std::vector<int>>(RemoteConfigDataStore::DefaultStageIdList());
+    }
+
+    if (InterstitialTimer* timer = InterstitialTimer::Instance()) timer->StartTimer();
+    Init();
+    WireButtons();
+}
+
+void StageManager::WireButtons() {
+    const engine::Ref<StageManager> self(this);
+    if (engine::Button* reset = _resetBtn.Get()) {
+        reset->OnClickAsObservable()
+            .Subscribe([this] {
+                ++_stageFaillureCount;
+                ShowInterstitialIfNeed();
+            })
+            .AddTo(GetGameObject());
+    }
+    if (ResultClearView* clear = _clearResult.Get()) {
+        clear->OnClickNextBtn += [self] {
+            if (StageManager* manager = self.Get()) manager->ShowInterstitialIfNeed();
+        };
+    }
+    if (ResultFailureView* failure = _failResult.Get()) {
+        failure->OnClickReplayBtn += [self] {
+            if (StageManager* manager = self.Get()) {
+                ++manager->_stageFaillureCount;
+                manager->ShowInterstitialIfNeed();
+            }
+        };
+    }
+}
+
+void StageManager::Init() {
+    _stageIndex = GetIndexFromLevel(ClearedLevel::Value() + 1);
+    InitStage(_stageIndex);
+}
+
+int StageManager::GetIndexFromLevel(int level) const {
+    const std::int64_t count = _stageNums ? static_cast<std::int64_t>(_stageNums->size()) : 0;
+    if (count == 0) return 0;
+    // 64-bit and floored, so a damaged save (a negative or huge count) still lands in the list.
+    const std::int64_t index = (static_cast<std::int64_t>(level) - 1) % count;
+    return static_cast<int>(index < 0 ? index + count : index);
+}
+
+void StageManager::InitStage(int index) {
+    const int level = ClearedLevel::Value() + 1;
+
+    if (engine::Text* label = _levelText.Get()) label->SetText("Level " + std::to_string(level));
+    if (ResultClearView* clear = _clearResult.Get()) clear->Hide();
+    if (ResultFailureView* failure = _failResult.Get()) failure->Hide();
+    // A failure screen still pending from the level being replaced must not cover the new one.
+    CancelInvoke(SHOW_FAIL_RESULT);
+    if (engine::Button* skip = _skipBtn.Get()) skip->GetGameObject().SetActive(_stageFaillureCount > 0);
+
+    if (Stage* live = _stageInstance.Get()) {
+        engine::GameObject& object = live->GetGameObject();
+        object.SetActive(false);
+        engine::Engine::Destroy(object);
+    }
+    _stageInstance.Reset();
+
+    assert(_stageNums && index >= 0 && static_cast<std::size_t>(index) < _stageNums->size());
+    const int stageId = _isDebug ? _debugStageNumber : (*_stageNums)[static_cast<std::size_t>(index)];
+    const engine::GameObject* stageTemplate = FindStageTemplate(index, stageId);
+    if (!stageTemplate) {
+        engine::Log::Error("StageManager: no stage could be loaded for level {} (stage id {})", level, stageId);
+        return;
+    }
+
+    engine::GameObject& copy = GetEngine().Instantiate(*stageTemplate, stageTemplate->GetTransform().LocalPosition(),
+                                                       stageTemplate->GetTransform().LocalRotation());
+    copy.SetName(stageTemplate->Name());
+    copy.SetActive(true);
+    Stage* stage = copy.GetComponent<Stage>();
+    _stageInstance = stage;
+    if (!stage) return;  // destroyed by its own creation calls; nothing to listen to
+
+    SubscribeToOutcome(*stage, index);
+    PostRunEvent(engine::RunEvents::LEVEL_LOADED, level);
+}
+
+const engine::GameObject* StageManager::FindStageTemplate(int index, int stageId) {
+    if (const engine::GameObject* found = LoadStageTemplate(StagePath(stageId))) return found;
+    if (const engine::GameObject* found = LoadStageTemplate(StagePath(index + 1))) return found;
+    const int randomId = GetEngine().GetRandom().Range(FALLBACK_STAGE_MIN, FALLBACK_STAGE_MAX + 1);
+    return LoadStageTemplate(StagePath(randomId));
+}
+
+const engine::GameObject* StageManager::LoadStageTemplate(const std::string& path) {
+    const engine::GameObject* root = engine::Assets::LoadTemplate(path, engine::Assets::IfMissing::Quiet);
+    if (!root) return nullptr;
+    const Stage* stage = root->GetComponent<Stage>();
+    const char* missing = nullptr;
+    if (!stage) {
+        missing = "Stage on its root";
+    } else if (!stage->PlaceholderPlayer()) {
+        missing = "player (the _player of its Stage)";
+    } else if (!root->GetComponentInChildren<::zorvell::Goal>(true)) {
+        missing = "goal";
+    }
+    if (missing) {
+        engine::Log::Error("stage template {} has no {}; it is not loaded", path, missing);
+        return nullptr;
+    }
+    return root;
+}
+
+void StageManager::SubscribeToOutcome(Stage& stage, int index) {
+    engine::GameObject& owner = stage.GetGameObject();
+    const engine::Ref<StageManager> self(this);
+    const engine::Observable<engine::Unit> goal = stage.OnGoal();
+    const engine::Observable<engine::Unit> dead = stage.OnDead();
+    engine::Observable<engine::Unit> fell;
+    if (StageBottomLineCollider* bottom = _bottomLine.Get()) fell = bottom->OnCollision();
+
+    // The first of goal, death and fall ends the level; the other two are ignored from then on.
+    goal.TakeUntil(dead)
+        .TakeUntil(fell)
+        .First()
+        .Subscribe([self, index] {
+            if (StageManager* manager = self.Get()) manager->OnGoal(index);
+        })
+        .AddTo(owner);
+
+    dead.TakeUntil(goal)
+        .TakeUntil(fell)
+        .First()
+        .Subscribe([self] {
+            StageManager* manager = self.Get();
+            if (!manager) return;
+            manager->PostRunEvent(engine::RunEvents::DEAD, ClearedLevel::Value() + 1);
+            manager->Invoke(SHOW_FAIL_RESULT, FAIL_RESULT_DELAY, [manager] { manager->ShowFailResult(); });
+        })
+        .AddTo(owner);
+
+    fell.TakeUntil(goal)
+        .TakeUntil(dead)
+        .First()
+        .Subscribe([self] {
+            StageManager* manager = self.Get();
+            if (!manager) return;
+            manager->PostRunEvent(engine::RunEvents::FELL, ClearedLevel::Value() + 1);
+            manager->ShowFailResult();
+        })
+        .AddTo(owner);
+}
+
+void StageManager::OnGoal(int /*index*/) {
+    const int level = ClearedLevel::Value() + 1;
+    PostRunEvent(engine::RunEvents::GOAL, level);
+    if (ResultClearView* clear = _clearResult.Get()) clear->Show();
+    PostRunEvent(engine::RunEvents::CLEAR_SCREEN, level);
+    _stageFaillureCount = 0;
+    ClearedLevel::SetValue(ClearedLevel::Value() + 1);
+}
+
+void StageManager::ShowFailResult() {
+    if (ResultFailureView* failure = _failResult.Get()) failure->Show();
+    PostRunEvent(engine::RunEvents::FAIL_SCREEN, ClearedLevel::Value() + 1);
+}
+
+void StageManager::ShowInterstitialIfNeed() {
+    const int cleared = ClearedLevel::Value();
+    const RemoteConfigDataStore* store = RemoteConfigDataStore::Instance();
+    const int firstShow =
+        store ? store->InterstitialFirstShow.Value() : RemoteConfigDataStore::DEFAULT_INTERSTITIAL_FIRST_SHOW;
+    if (cleared < firstShow) {
+        Init();
+        return;
+    }
+    const InterstitialTimer* timer = InterstitialTimer::Instance();
+    if (!timer || !timer->CanShow()) {
+        Init();
+        return;
+    }
+    // An interstitial is due. Without an ad manager to show it, the level loads at once.
+    Init();
+}
+
+void StageManager::OnInterstitialDismissed() {
+    InterstitialShowTimes::SetValue(InterstitialShowTimes::Value() + 1);
+    if (InterstitialTimer* timer = InterstitialTimer::Instance()) timer->StartTimer();
+    Init();
+}
+
+void StageManager::PostRunEvent(const char* name, int level) const {
+    const Stage* stage = _stageInstance.Get();
+    engine::RunEvents::Post(name, level, stage ? stage->GetGameObject().Name() : std::string());
+}
+
+}  // namespace zorvell

@@ -1,0 +1,138 @@
+#pragma once
+// StageManager: the level loop of the game scene.
+//
+// The level in play is ClearedLevel::Value() + 1. Level n plays the stage id
+// at position (n − 1) mod k of the stage order `StageNums` (k ids, taken from
+// the tuning value StageIdList once, at the first frame), so the order wraps
+// around after its last id. The stage template is "Stages/Stage_" plus the id
+// with at least three digits ("Stages/Stage_007"); when it is missing (or is
+// not a usable stage) the position + 1 is tried, then a random id from 2 to 9
+// drawn with the engine's generator. With `_isDebug` (the scene, or the
+// `--stage ID` launch option) every level plays `_debugStageNumber`.
+//
+// Each level ends once, with the first of three outcomes:
+//   goal         the stage's OnGoal: clear screen, ClearedLevel + 1, failures back to 0;
+//   death        the stage's OnDead: failure screen 1.0 s later (scaled time);
+//   bottom line  the player falls out: failure screen at once.
+// A later outcome of the same level is ignored, and a pending failure screen
+// is dropped when the next level loads.
+//
+// Leaving a level (next on the clear screen, replay on the failure screen, or
+// the reset button at any time; replay and reset count a failure) goes through
+// ShowInterstitialIfNeed(): with fewer cleared levels than InterstitialFirstShow,
+// or while the interstitial timer does not allow one, the level in play loads
+// at once; otherwise an interstitial would be shown first, and without an ad
+// manager the level loads at once too. The skip button is visible only after
+// a failure of the level in play.
+//
+// The run events "level-loaded", "goal", "dead", "fell", "clear-screen" and
+// "fail-screen" are posted where these things happen.
+//
+//   if (StageManager* manager = StageManager::Singleton.Get())
+//       if (Stage* stage = manager->CurrentStage()) cut(stage->Boards);
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/core/RemoteConfigDataSet.h"
+#include "game/core/ResultClearView.h"
+#include "game/core/ResultFailureView.h"
+#include "game/core/Stage.h"
+#include "game/core/StageBottomLineCollider.h"
+
+namespace zorvell {
+
+class StageManager final : public engine::Component {
+    ENGINE_COMPONENT(StageManager)
+public:
+    /// Path prefix of the stage templates.
+    static constexpr const char* STAGE_PATH_PREFIX = "Stages/Stage_";
+    /// Inclusive range of the random stage id tried when neither the id nor the position has a template.
+    static constexpr int FALLBACK_STAGE_MIN = 2;
+    static constexpr int FALLBACK_STAGE_MAX = 9;
+    /// Seconds between a death and the failure screen (scaled time).
+    static constexpr float FAIL_RESULT_DELAY = 1.0f;
+    /// Name of the delayed call that shows the failure screen after a death.
+    static constexpr const char* SHOW_FAIL_RESULT = "ShowFailResult";
+
+    StageManager() = default;
+
+    /// The live instance (absent when none, or once it is destroyed).
+    static inline engine::Ref<StageManager> Singleton;
+
+    /// The live stage, or null between a destruction and the next load.
+    Stage* CurrentStage() const { return _stageInstance.Get(); }
+
+    /// "Stages/Stage_" + `id` with at least three digits ("Stages/Stage_007", "Stages/Stage_115").
+    static std::string StagePath(int id);
+
+    // --- the level loop (called by the buttons, the result screens and the ad events) ---
+    /// Loads the level in play: InitStage(GetIndexFromLevel(ClearedLevel + 1)).
+    void Init();
+    /// Replaces the live stage by a new one for stage-order position `index`.
+    void InitStage(int index);
+    /// (level − 1) mod the number of ids in StageNums (never negative).
+    int GetIndexFromLevel(int level) const;
+    /// The level at position `index` has been cleared.
+    void OnGoal(int index);
+    /// Shows the failure screen.
+    void ShowFailResult();
+    /// Ends a result screen or a reset: loads the level in play, at once or after an interstitial.
+    void ShowInterstitialIfNeed();
+    /// Handler of every closed interstitial: counts it, restarts the interstitial timer, loads the level.
+    void OnInterstitialDismissed();
+
+    /// The stage order in force (taken at the first frame).
+    const RemoteConfigIntList& StageNums() const { return _stageNums; }
+    /// Stage-order position of the level in play.
+    int StageIndex() const { return _stageIndex; }
+    /// Failures (resets and replays) of the level in play since the last clear.
+    int StageFaillureCount() const { return _stageFaillureCount; }
+    bool IsDebug() const { return _isDebug; }
+    int DebugStageNumber() const { return _debugStageNumber; }
+
+    void VisitFields(engine::FieldVisitor& v) override {
+        v.Field("_resetBtn", _resetBtn);
+        v.Field("_levelText", _levelText);
+        v.Field("_clearResult", _clearResult);
+        v.Field("_failResult", _failResult);
+        v.Field("_bottomLine", _bottomLine);
+        v.Field("_skipBtn", _skipBtn);
+        v.Field("_isDebug", _isDebug);
+        v.Field("_debugStageNumber", _debugStageNumber);
+    }
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    /// The stage template at `path` when it is a usable stage; null (an error
+    /// line naming what is missing, none for a missing file) otherwise.
+    static const engine::GameObject* LoadStageTemplate(const std::string& path);
+    /// The template for position `index` with the fall-backs; null when even the last is unusable.
+    const engine::GameObject* FindStageTemplate(int index, int stageId);
+    void SubscribeToOutcome(Stage& stage, int index);
+    void WireButtons();
+    /// Level in play and stage name, for the run events.
+    void PostRunEvent(const char* name, int level) const;
+
+    engine::Ref<engine::Button> _resetBtn;
+    engine::Ref<engine::Text> _levelText;
+    engine::Ref<ResultClearView> _clearResult;
+    engine::Ref<ResultFailureView> _failResult;
+    engine::Ref<StageBottomLineCollider> _bottomLine;
+    engine::Ref<engine::Button> _skipBtn;
+    bool _isDebug = false;
+    int _debugStageNumber = 1;
+
+    RemoteConfigIntList _stageNums;
+    int _stageIndex = 0;
+    int _stageFaillureCount = 0;
+    engine::Ref<Stage> _stageInstance;
+};
+
+}  // namespace zorvell
