@@ -105,24 +105,32 @@ TEST_F(SwipeCutTest, OneStepCutsEveryBoardItCrossesWithOneLightImpactEach) {
 struct NoCutCase {
     const char* Name;
     glm::vec3 Position;  // of the board
-    glm::vec3 Rotation;  // Euler degrees of the board
     glm::vec3 From;      // world points of the swipe step
     glm::vec3 To;
-    /// Puts the camera in front of the board, looking straight along +z (the board lies on its axis).
-    bool LookStraight = false;
+    /// Turns the board's length towards the camera, which looks straight at it along +z.
+    bool EndOn = false;
 };
 
 class SwipeNeverCutsTest : public CuttingFixture, public ::testing::WithParamInterface<NoCutCase> {};
 
 TEST_P(SwipeNeverCutsTest, BoardIsNotCut) {
     const NoCutCase& c = GetParam();
-    WriteStage({{"Plank", "Boards/BoardHingedBoth", c.Position, {2, 0.2f, 0.4f}, c.Rotation}});
+    WriteStage({{"Plank", "Boards/BoardHingedBoth", c.Position, {2, 0.2f, 0.4f}}});
     ASSERT_NO_FATAL_FAILURE(StartGame());
-    if (c.LookStraight) {
+    if (c.EndOn) {
+        Board& plank = BoardAt(0);
+        // Out of physics, so that no write-back of its pose blurs the exact rotation below.
+        for (engine::Component* part : plank.GetGameObject().GetComponents<engine::Component>())
+            if (dynamic_cast<engine::HingeJoint*>(part) || dynamic_cast<engine::RigidBody*>(part) ||
+                dynamic_cast<engine::Collider*>(part))
+                engine::Engine::Destroy(*part);
+        // Local x onto world +z; every product of these halves is exact.
+        plank.GetTransform().SetRotation(glm::quat(0.5f, 0.5f, -0.5f, 0.5f));
         engine::Transform& view = Camera().GetTransform();
         view.SetPositionAndRotation({c.Position.x, c.Position.y, view.Position().z}, glm::quat(1, 0, 0, 0));
-        BoardAt(0).SetTransformParams();
-        ASSERT_EQ(Screen(BoardAt(0).LeftEndPos()), Screen(BoardAt(0).RightEndPos()));
+        plank.SetTransformParams();
+        ASSERT_EQ(plank.RightEndPos() - plank.LeftEndPos(), glm::vec3(0, 0, 2));
+        ASSERT_EQ(Screen(plank.LeftEndPos()), Screen(plank.RightEndPos()));
     }
 
     Down(Screen(c.From));
@@ -138,11 +146,10 @@ TEST_P(SwipeNeverCutsTest, BoardIsNotCut) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SwipeNeverCutsTest,
     ::testing::Values(
-        // Yaw 90 on the camera's axis points the board's length at the camera: both ends
-        // project to the screen centre.
-        NoCutCase{"EndOnThroughItsPoint", {0, 2.4f, 0}, {0, 90, 0}, {0, 3.4f, 0}, {0, 1.4f, 0}, true},
-        NoCutCase{"ParallelAlongTheBoard", {0, 0, 0}, {0, 0, 0}, {-0.5f, 0, 0}, {0.5f, 0, 0}},
-        NoCutCase{"ParallelBesideTheBoard", {0, 0, 0}, {0, 0, 0}, {-1.5f, 0.05f, 0}, {1.5f, 0.05f, 0}}),
+        // On the camera's axis, pointing at the camera: both ends project to the screen centre.
+        NoCutCase{"EndOnThroughItsPoint", {0, 2.4f, 0}, {0, 3.4f, 0}, {0, 1.4f, 0}, true},
+        NoCutCase{"ParallelAlongTheBoard", {0, 0, 0}, {-0.5f, 0, 0}, {0.5f, 0, 0}},
+        NoCutCase{"ParallelBesideTheBoard", {0, 0, 0}, {-1.5f, 0.05f, 0}, {1.5f, 0.05f, 0}}),
     [](const ::testing::TestParamInfo<NoCutCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(SwipeCutTest, NoCutWhileThePointerIsOutsideTheAreaAndReentryStartsANewStroke) {
