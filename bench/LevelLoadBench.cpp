@@ -1,0 +1,67 @@
+// Cost of loading a level on the real game scene: StageManager::Init()
+// destroys the live stage and copies the stage template (player, door,
+// floor, walls) into the scene with all its creation calls; the following
+// frame runs the new stage's first frame (connecting player and door) and a
+// physics step. This is what every reset, replay and next button costs.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Render.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/UiComponents.h"
+#include "game/GameComponents.h"
+#include "game/core/StageManager.h"
+
+namespace {
+
+constexpr float FRAME = 1.0f / 60.0f;
+
+class GameSceneRun {
+public:
+    GameSceneRun() : _prefs(engine::Prefs::InMemory()) {
+        engine::Prefs::SetCurrent(_prefs.get());
+        engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
+        engine::RegisterPhysicsComponents(registry);
+        engine::RegisterRenderComponents(registry);
+        engine::RegisterUiComponents(registry);
+        zorvell::RegisterGameComponents(registry);
+        engine::Assets::SetRoot(std::filesystem::path(ZORVELL_SOURCE_DIR) / "assets");
+        _physics = std::make_unique<engine::PhysicsSystem>(
+            _engine, engine::PhysicsSettings::LoadFile(engine::Assets::Root() / engine::PhysicsSettings::FILE_PATH));
+        if (!engine::Assets::RegisterSceneFile(_engine, "GameScene") || !_engine.LoadSceneNow("GameScene"))
+            std::abort();
+        _engine.Frame(FRAME);
+        if (!Manager().CurrentStage()) std::abort();
+    }
+    ~GameSceneRun() {
+        _physics.reset();
+        engine::Prefs::SetCurrent(nullptr);
+    }
+
+    zorvell::StageManager& Manager() { return *zorvell::StageManager::Singleton.Get(); }
+    void Frame() { _engine.Frame(FRAME); }
+
+private:
+    std::unique_ptr<engine::Prefs> _prefs;
+    engine::Engine _engine;
+    std::unique_ptr<engine::PhysicsSystem> _physics;
+};
+
+void BM_LoadLevelAndItsFirstFrame(benchmark::State& state) {
+    GameSceneRun run;
+    for (auto _ : state) {
+        run.Manager().Init();
+        run.Frame();
+    }
+}
+BENCHMARK(BM_LoadLevelAndItsFirstFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
