@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/ads/InterstitialTimer.h"
+#include "game/characters/CharacterComponents.h"
 #include "game/core/CoreComponents.h"
 #include "game/core/LoadSceneScript.h"
 #include "game/core/ResultClearView.h"
@@ -11,6 +12,7 @@
 #include "game/core/StageManager.h"
 #include "game/cosmetics/EffectManager.h"
 #include "game/cutting/CuttingComponents.h"
+#include "game/hazards/GimmickComponents.h"
 #include "game/services/ServicesComponents.h"
 
 namespace zorvell {
@@ -26,6 +28,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<LoadSceneScript>();
     registry.Register<InterstitialTimer>();
     registry.Register<EffectManager>();
+    RegisterCharacterComponents(registry);
+    RegisterGimmickComponents(registry);
     RegisterCuttingComponents(registry);
     RegisterServicesComponents(registry);
 }
