@@ -1,6 +1,7 @@
 #include "app/AppMain.h"
 
 #include <cstdlib>
+#include <system_error>
 
 #include "app/CommandLine.h"
 #include "app/DemoRun.h"
@@ -28,19 +29,12 @@ std::string Join(const std::vector<std::string>& names) {
     return text;
 }
 
-}  // namespace
-
-int AppMain(int argc, const char* const* argv, const std::filesystem::path& fallbackAssets, std::ostream& out,
-            std::ostream& err) {
-    AppOptions options;
-    if (auto exit = ParseCommandLine(argc, argv, options, out, err)) return *exit;
-    auto inputs = PrepareRun(options, AssetsDirectory(fallbackAssets), err);
-    if (!inputs) return EXIT_USAGE;
-
-    GameHost host(*inputs, options);
+// Everything from the game host on; `inputs` have been checked.
+int RunGame(const AppOptions& options, RunInputs& inputs, std::ostream& out, std::ostream& err) {
+    GameHost host(inputs, options);
     engine::Engine& engine = host.GetEngine();
 
-    engine::RunDef def{std::move(inputs->Script), options.Seconds};
+    engine::RunDef def{std::move(inputs.Script), options.Seconds};
     std::string scene = host.Launch().Scene;
     if (options.Demo) {
         DemoRun demo = DemoRun::For(engine);
@@ -77,7 +71,7 @@ int AppMain(int argc, const char* const* argv, const std::filesystem::path& fall
     engine::Log::Info(
         "run: scene {}, {}, seed {}", scene,
         options.Headless ? fmt::format("headless at {} fps", options.Fps) : std::string("window"),
-        inputs->Seed);
+        inputs.Seed);
 
     engine::RunSession run(engine, std::move(def), host.ScriptHooks());
     ScreenshotPlan screenshot{options.ScreenshotFile, options.ScreenshotAt};
@@ -100,6 +94,22 @@ int AppMain(int argc, const char* const* argv, const std::filesystem::path& fall
         }
     }
     if (options.Demo) out << report.ToJsonText();
+    return code;
+}
+
+}  // namespace
+
+int AppMain(int argc, const char* const* argv, const std::filesystem::path& fallbackAssets, std::ostream& out,
+            std::ostream& err) {
+    AppOptions options;
+    if (auto exit = ParseCommandLine(argc, argv, options, out, err)) return *exit;
+    auto inputs = PrepareRun(options, AssetsDirectory(fallbackAssets), err);
+    if (!inputs) return EXIT_USAGE;
+    const int code = RunGame(options, *inputs, out, err);
+    if (inputs->TemporaryDataDir) {
+        std::error_code ignored;
+        std::filesystem::remove_all(inputs->DataDir, ignored);
+    }
     return code;
 }
 

@@ -5,6 +5,9 @@
 //
 //   int code = app::AppMain(argc, argv, ZORVELL_SOURCE_DIR "/assets", std::cout, std::cerr);
 //
+// `--demo` without `--data-dir` plays in a fresh temporary data directory,
+// removed afterwards, so the demo never touches the player's save.
+//
 // Exit codes: 0 a run that played to its end (whatever its outcome), 1 a
 // failure while running (no display, a scene that does not load, an output
 // file that cannot be written), 2 a usage error (unknown option, unreadable

@@ -42,7 +42,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
     std::uint64_t seed = 0;
 
     cli.add_flag("--headless", options.Headless, "Run without a window at a fixed frame rate");
-    cli.add_flag("--demo", options.Demo, "Play the built-in demo script and print the run report");
+    cli.add_flag("--demo", options.Demo,
+                 "Play the built-in demo script and print the run report (in a fresh data directory unless "
+                 "--data-dir)");
     cli.add_option("--data-dir", dataDir, "Save and log directory (default $XDG_DATA_HOME/zorvell)")
         ->type_name("DIR");
     cli.add_option("--settings", settings, "JSON settings of the service stand-ins")->type_name("FILE");

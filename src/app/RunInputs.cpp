@@ -1,5 +1,7 @@
 #include "app/RunInputs.h"
 
+#include <stdlib.h>
+
 #include <fstream>
 #include <system_error>
 
@@ -73,6 +75,16 @@ std::optional<RunInputs> PrepareRun(const AppOptions& options, const std::filesy
     if (!OutputFolderExists(options.ScreenshotFile, "--screenshot", err)) return std::nullopt;
 
     inputs.Seed = options.Seed ? *options.Seed : inputs.Settings.Seed().value_or(1);
+    if (options.Demo && options.DataDir.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zorvell-demo-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            err << "zorvell: --demo: cannot make a temporary data directory in "
+                << std::filesystem::temp_directory_path().string() << "\n";
+            return std::nullopt;
+        }
+        inputs.DataDir = pattern;
+        inputs.TemporaryDataDir = true;
+    }
     return inputs;
 }
 

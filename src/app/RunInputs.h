@@ -21,6 +21,9 @@ namespace app {
 
 struct RunInputs {
     std::filesystem::path DataDir;
+    /// The data directory is a fresh one made for this run (a demo without
+    /// --data-dir, which must not touch the player's save); removed afterwards.
+    bool TemporaryDataDir = false;
     std::filesystem::path AssetsDir;
     engine::Settings Settings;
     /// The `--input` script, if any (the demo's is chosen once the scenes are known).

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -165,6 +167,21 @@ TEST(AppMain, HeadlessDemoPrintsItsReportAndWritesTheSaveAndLog) {
     EXPECT_EQ(written.str(), result.out) << "--report holds what the demo printed";
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "prefs.sqlite3"));
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "zorvell.log"));
+}
+
+TEST(AppMain, DemoWithoutADataDirLeavesThePlayersSaveAlone) {
+    engine::test::TempDir home;
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::string saved = previous ? previous : "";
+    ::setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
+    const Invocation result = Zorvell({"--headless", "--demo", "--seconds", "0.5"});
+    if (previous)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(home / "zorvell")) << "the default data directory is not used";
+    EXPECT_TRUE(nlohmann::json::parse(result.out).contains("frames"));
 }
 
 TEST(AppMain, SecondsEndTheRunAndTheScreenshotMustBeReached) {
