@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include <fmt/format.h>
@@ -41,11 +42,16 @@ void StageManager::Start() {
     }
 
     // The order in force now; a fetch applied later takes effect at the next start of the scene.
-    if (const RemoteConfigDataStore* store = RemoteConfigDataStore::Instance()) _stageNums = store->StageIdList.Value();
-    if (!_stageNums || _stageNums->empty()) {
-        engine::Log::Error("StageManager: the stage order StageIdList is empty; the built-in order is played");
-        _stageNums = std::make_shared<const std::vector<int>>(RemoteConfigDataStore::DefaultStageIdList());
+    if (const RemoteConfigDataStore* store = RemoteConfigDataStore::Instance()) {
+        _stageNums = store->StageIdList.Value();
+        if (!_stageNums || _stageNums->empty()) {
+            engine::Log::Error("StageManager: the stage order StageIdList is empty; the built-in order is played");
+            _stageNums.reset();
+        }
+    } else {
+        engine::Log::Warning("StageManager: no tuning values; the built-in stage order is played");
     }
+    if (!_stageNums) _stageNums = std::make_shared<const std::vector<int>>(RemoteConfigDataStore::DefaultStageIdList());
 
     if (InterstitialTimer* timer = InterstitialTimer::Instance()) timer->StartTimer();
     Init();
@@ -77,8 +83,13 @@ void StageManager::WireButtons() {
     }
 }
 
+int StageManager::LevelInPlay() {
+    const int cleared = ClearedLevel::Value();
+    return cleared < std::numeric_limits<int>::max() ? cleared + 1 : cleared;  // a damaged save must not overflow
+}
+
 void StageManager::Init() {
-    _stageIndex = GetIndexFromLevel(ClearedLevel::Value() + 1);
+    _stageIndex = GetIndexFromLevel(LevelInPlay());
     InitStage(_stageIndex);
 }
 
@@ -91,7 +102,7 @@ int StageManager::GetIndexFromLevel(int level) const {
 }
 
 void StageManager::InitStage(int index) {
-    const int level = ClearedLevel::Value() + 1;
+    const int level = LevelInPlay();
 
     if (engine::Text* label = _levelText.Get()) label->SetText("Level " + std::to_string(level));
     if (ResultClearView* clear = _clearResult.Get()) clear->Hide();
@@ -176,7 +187,7 @@ void StageManager::SubscribeToOutcome(Stage& stage, int index) {
         .Subscribe([self] {
             StageManager* manager = self.Get();
             if (!manager) return;
-            manager->PostRunEvent(engine::RunEvents::DEAD, ClearedLevel::Value() + 1);
+            manager->PostRunEvent(engine::RunEvents::DEAD, LevelInPlay());
             manager->Invoke(SHOW_FAIL_RESULT, FAIL_RESULT_DELAY, [manager] { manager->ShowFailResult(); });
         })
         .AddTo(owner);
@@ -187,24 +198,24 @@ void StageManager::SubscribeToOutcome(Stage& stage, int index) {
         .Subscribe([self] {
             StageManager* manager = self.Get();
             if (!manager) return;
-            manager->PostRunEvent(engine::RunEvents::FELL, ClearedLevel::Value() + 1);
+            manager->PostRunEvent(engine::RunEvents::FELL, LevelInPlay());
             manager->ShowFailResult();
         })
         .AddTo(owner);
 }
 
 void StageManager::OnGoal(int /*index*/) {
-    const int level = ClearedLevel::Value() + 1;
+    const int level = LevelInPlay();
     PostRunEvent(engine::RunEvents::GOAL, level);
     if (ResultClearView* clear = _clearResult.Get()) clear->Show();
     PostRunEvent(engine::RunEvents::CLEAR_SCREEN, level);
     _stageFaillureCount = 0;
-    ClearedLevel::SetValue(ClearedLevel::Value() + 1);
+    ClearedLevel::SetValue(level);  // the count of cleared levels, now including this one
 }
 
 void StageManager::ShowFailResult() {
     if (ResultFailureView* failure = _failResult.Get()) failure->Show();
-    PostRunEvent(engine::RunEvents::FAIL_SCREEN, ClearedLevel::Value() + 1);
+    PostRunEvent(engine::RunEvents::FAIL_SCREEN, LevelInPlay());
 }
 
 void StageManager::ShowInterstitialIfNeed() {

@@ -68,6 +68,8 @@ public:
 
     /// "Stages/Stage_" + `id` with at least three digits ("Stages/Stage_007", "Stages/Stage_115").
     static std::string StagePath(int id);
+    /// The level in play: ClearedLevel + 1 (levels count from 1).
+    static int LevelInPlay();
 
     // --- the level loop (called by the buttons, the result screens and the ad events) ---
     /// Loads the level in play: InitStage(GetIndexFromLevel(ClearedLevel + 1)).

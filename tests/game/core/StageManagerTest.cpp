@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -196,10 +197,19 @@ TEST_F(StageManagerTest, AnEmptyStageOrderPlaysTheBuiltInOrder) {
                                  "StageManager: the stage order StageIdList is empty; the built-in order is played"));
 }
 
-TEST_F(StageManagerTest, ADamagedNegativeCountStillPlaysAPositionOfTheOrder) {
-    StartAt(-5);
-    EXPECT_EQ(Manager().StageIndex(), 115 - 5);  // level -4 is position -5 mod 115
-    EXPECT_EQ(LevelLabel(), "Level -4");
+TEST_F(StageManagerTest, ADamagedCountInTheSaveStillPlaysAPositionOfTheOrder) {
+    constexpr int MAX = std::numeric_limits<int>::max();
+    struct Case {
+        int cleared;
+        int index;
+        const char* label;
+    };
+    for (const Case& c : {Case{-5, 115 - 5, "Level -4"}, Case{MAX, (MAX - 1) % 115, "Level 2147483647"}}) {
+        SCOPED_TRACE(c.cleared);
+        StartAt(c.cleared);  // level -4 is position -5 mod 115; the largest count does not overflow
+        EXPECT_EQ(Manager().StageIndex(), c.index);
+        EXPECT_EQ(LevelLabel(), c.label);
+    }
 }
 
 // --- how a level ends ----------------------------------------------------------
