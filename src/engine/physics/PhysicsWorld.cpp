@@ -435,9 +435,25 @@ void PhysicsWorld::BuildFixtures(Collider& collider) {
         }
     }
     target->SetAwake(true);
+    WakeBodiesTouching(collider);
     if (RigidBody* body = collider._body; body && !body->_massDirty) {
         body->_massDirty = true;
         _massDirty.push_back(body);
+    }
+}
+
+void PhysicsWorld::WakeBodiesTouching(const Collider& collider) {
+    // Box2D makes no contact between a sleeping body and a new static or
+    // kinematic shape: wake what the new shape overlaps so it is seen.
+    struct Waker final : b2QueryCallback {
+        bool ReportFixture(b2Fixture* fixture) override {
+            fixture->GetBody()->SetAwake(true);
+            return true;
+        }
+    } waker;
+    for (b2Fixture* fixture : collider._fixtures) {
+        if (!fixture->GetBody()->IsEnabled()) continue;
+        _world.QueryAABB(&waker, fixture->GetAABB(0));
     }
 }
 

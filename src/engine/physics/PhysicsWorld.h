@@ -111,6 +111,7 @@ private:
     void Attach(Collider& collider, RigidBody* body);
     void Detach(Collider& collider);
     void BuildFixtures(Collider& collider);
+    void WakeBodiesTouching(const Collider& collider);
     void DestroyFixtures(Collider& collider);
     void SyncCollider(Collider& collider);
 

@@ -185,3 +185,14 @@ TEST_F(Contacts, RebuiltShapeThatStillTouchesDoesNotEnterAgain) {
     Steps(20);
     EXPECT_EQ(log.collisions.size(), 2u);
 }
+
+TEST_F(Contacts, NewTriggerOverASleepingBodyIsEntered) {
+    Box("Floor", {0, -0.5f, 0}, {10, 1, 1});
+    RigidBody& resting = BodyBox("Resting", {0, 0.5f, 0}, {1, 1, 1});
+    auto& recorder = resting.GetGameObject().AddComponent<ContactRecorder>();
+    Steps(200);  // settles and falls asleep
+    ASSERT_TRUE(resting.IsSleeping());
+    GameObject& zone = Box("Zone", {0, 0.5f, 0}, {2, 2, 1}, true);
+    Steps(2);
+    EXPECT_EQ(recorder.TriggersFrom(ColliderOf(zone)), 1);
+}
