@@ -12,6 +12,7 @@
 #include "game/core/StageManager.h"
 #include "game/cosmetics/EffectManager.h"
 #include "game/cutting/CuttingComponents.h"
+#include "game/hazards/EnemyComponents.h"
 #include "game/hazards/GimmickComponents.h"
 #include "game/services/ServicesComponents.h"
 
@@ -30,6 +31,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<EffectManager>();
     RegisterCharacterComponents(registry);
     RegisterGimmickComponents(registry);
+    RegisterEnemyComponents(registry);
     RegisterCuttingComponents(registry);
     RegisterServicesComponents(registry);
 }
