@@ -7,6 +7,13 @@
 
 namespace engine {
 
+namespace {
+// Game time is a float sum of frame deltas: a wait due at 0.62 s must not slip
+// a frame because 31 steps of 0.02 add up to 0.61999995. Same tolerance as the
+// fixed-step clock.
+constexpr double TIME_TOLERANCE = 1e-6;
+}  // namespace
+
 SequenceScheduler::Wait SequenceScheduler::MakeWait(WaitKind kind, std::shared_ptr<SequenceState> state,
                                                     std::coroutine_handle<> handle) {
     Wait wait;
@@ -116,7 +123,7 @@ void SequenceScheduler::ResumeFrameWaits() {
             continue;
         }
         bool ready = wait.frame < frame && !OwnerBlocks(*wait.state);
-        if (ready && wait.kind == WaitKind::Seconds) ready = now >= wait.wakeTime;
+        if (ready && wait.kind == WaitKind::Seconds) ready = now + TIME_TOLERANCE >= wait.wakeTime;
         if (ready && wait.kind == WaitKind::Until) ready = !wait.predicate || wait.predicate();
         if (ready) Resume(wait);
         else kept.push_back(std::move(wait));
@@ -177,7 +184,7 @@ void SequenceScheduler::RunDelayedCalls() {
     std::vector<DelayedCall> later;
     for (auto& call : _calls) {
         if (call.cancelled || !call.owner) continue;
-        if (call.frame < frame && now >= call.dueTime) _dueBatch.push_back(std::move(call));
+        if (call.frame < frame && now + TIME_TOLERANCE >= call.dueTime) _dueBatch.push_back(std::move(call));
         else later.push_back(std::move(call));
     }
     _calls.swap(later);

@@ -170,3 +170,14 @@ TEST(RandomNumbers, SameSeedSameSequence) {
     }
     EXPECT_EQ(a.Range(5, 5), 5);
 }
+
+TEST(DelayedCalls, DueOnTheFrameWhoseTimeReachesThemDespiteFloatSums) {
+    Engine engine;
+    auto& object = engine.CreateGameObject("Cannon");
+    auto& runner = object.AddComponent<Runner>();
+    engine.Frame(0.02f);  // t = 0.02
+    int firedAtFrame = 0;
+    runner.Invoke("EndCoolTime", 0.6f, [&] { firedAtFrame = static_cast<int>(engine.Time().frameCount); });
+    for (int i = 0; i < 40 && !firedAtFrame; ++i) engine.Frame(0.02f);
+    EXPECT_EQ(firedAtFrame, 31);  // t = 0.62
+}

@@ -37,19 +37,17 @@ TEST_F(CannonTest, FiresOncePerCoolTimeWhileACharacterStaysInSightAndStopsWhenIt
     ASSERT_FLOAT_EQ(cannon.CoolTime(), 0.6f);
     GameObject& target = Target({5.0f, 0.0f, 0.0f});
     const std::vector<float> times = ShotTimes(3.0f, [&](float now) {
-        if (now >= 2.5f) target.SetActive(false);  // leaves the line of sight
+        if (now >= 2.2f) target.SetActive(false);  // leaves the line of sight
     });
     ASSERT_GE(times.size(), 4u);
     EXPECT_FLOAT_EQ(times.front(), FRAME);  // the first shot in the first frame
     // The cool time ends in the frame its 0.6 s are due, after that frame's
-    // sight test; the next test fires. The clock's float rounding can make
-    // the end due one frame later (0.02 s frames reach 0.62 just short of it).
+    // sight test; the next test fires: one shot every 0.6 s plus one frame.
     for (std::size_t i = 1; i < times.size(); ++i) {
         const float gap = times[i] - times[i - 1];
-        EXPECT_GE(gap, 0.6f + FRAME - 1e-4f) << "shot " << i;
-        EXPECT_LE(gap, 0.6f + 2 * FRAME + 1e-4f) << "shot " << i;
+        EXPECT_NEAR(gap, 0.6f + FRAME, 1e-4f) << "shot " << i;
     }
-    EXPECT_LT(times.back(), 2.5f);  // nothing once the target has gone
+    EXPECT_LT(times.back(), 2.2f);  // nothing once the target has gone
     // Every shot stopped at the target's face, but the one in flight when it went, which flies on.
     ASSERT_EQ(Bullets().size(), times.size());
     std::size_t stopped = 0;
