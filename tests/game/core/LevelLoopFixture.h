@@ -47,7 +47,10 @@ protected:
             return true;
         }();
         (void)registered;
-        engine::Assets::SetRoot(RealAssets());
+        // The level loop is tested on stages of its own (a walk to the door, a
+        // pit, a fire ball), so the shipped stages can change freely.
+        CopyAssets();
+        for (int id : {1, 2, 3}) AddStage(id, id);
     }
     ~LevelLoopFixture() override {
         StopGame();
@@ -59,19 +62,28 @@ protected:
         return std::filesystem::path(ZORVELL_SOURCE_DIR) / "assets";
     }
 
-    /// Copies the assets into the temporary directory and reads them from there;
-    /// the copy starts without any stage template.
-    void UseCopiedAssets() {
+    /// Copies the assets into the temporary directory and reads them from there.
+    void CopyAssets() {
         _assets = Dir() / "assets";
         std::filesystem::copy(RealAssets(), _assets, std::filesystem::copy_options::recursive);
+        UseCopiedAssets();
+    }
+
+    /// The test stages: Stage_001 walks to the door, Stage_002 has a pit, Stage_003 a fire ball.
+    static std::filesystem::path FixtureStages() {
+        return std::filesystem::path(ZORVELL_SOURCE_DIR) / "tests/game/core/fixtures/Stages";
+    }
+
+    /// Removes every stage template from the copied assets the test runs on.
+    void UseCopiedAssets() {
         std::filesystem::remove_all(_assets / "templates/Stages");
         std::filesystem::create_directories(_assets / "templates/Stages");
         engine::Assets::SetRoot(_assets);
     }
-    /// Writes stage `id` into the copied assets as a copy of real stage `from`, renamed.
+    /// Writes stage `id` into the copied assets as a copy of test stage `from`, renamed.
     void AddStage(int id, int from = 1) {
         const std::string source = StageName(from), target = StageName(id);
-        std::ifstream in(RealAssets() / "templates/Stages" / (source + ".json"));
+        std::ifstream in(FixtureStages() / (source + ".json"));
         std::stringstream text;
         text << in.rdbuf();
         std::string json = text.str();
