@@ -12,6 +12,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/Screen.h"
 #include "engine/run/RunSession.h"
+#include "platform/os/StopSignals.h"
 #include "platform/window/Window.h"
 
 namespace app {
@@ -103,6 +104,8 @@ int AppMain(int argc, const char* const* argv, const std::filesystem::path& fall
             std::ostream& err) {
     AppOptions options;
     if (auto exit = ParseCommandLine(argc, argv, options, out, err)) return *exit;
+    // Before SDL starts (SDL leaves handlers that are already set alone).
+    platform::InstallStopSignals();
     auto inputs = PrepareRun(options, AssetsDirectory(fallbackAssets), err);
     if (!inputs) return EXIT_USAGE;
     const int code = RunGame(options, *inputs, out, err);

@@ -6,6 +6,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/Screen.h"
 #include "engine/run/RunSession.h"
+#include "platform/os/StopSignals.h"
 #include "platform/render/SdlDrawer.h"
 
 namespace app {
@@ -22,6 +23,10 @@ int RunHeadlessLoop(GameHost& host, engine::RunSession& run, int fps, Screenshot
     const Clock::time_point start = Clock::now();
     int exitCode = 0;
     while (!run.Finished()) {
+        if (platform::StopRequested()) {
+            engine::Log::Warning("run stopped by a signal at {} s", engine.Time().time);
+            break;
+        }
         const Clock::time_point frameStart = Clock::now();
         engine.Frame(delta);
         run.AfterFrame();

@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/Screen.h"
 #include "engine/run/RunSession.h"
+#include "platform/os/StopSignals.h"
 #include "platform/input/PointerTranslator.h"
 #include "platform/render/SdlDrawer.h"
 #include "platform/window/AppLifecycle.h"
@@ -38,7 +39,7 @@ int RunWindowLoop(GameHost& host, platform::Window& window, engine::RunSession& 
         SDL_Event event;
         if (life.Minimised() && SDL_WaitEvent(&event)) handle(event);
         while (SDL_PollEvent(&event)) handle(event);
-        if (life.QuitRequested()) break;
+        if (life.QuitRequested() || platform::StopRequested()) break;
         if (life.TakeFullscreenToggle()) window.ToggleFullscreen();
         if (auto paused = life.TakePauseChange()) {
             // A press never outlives focus: release it before the pause.
