@@ -51,11 +51,19 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
     cli.add_option("--scene", options.Scene, "First scene (default LoadingScene)")->type_name("NAME");
     auto* stageOption = cli.add_option("--stage", stage, "Play stage ID on every level (debug stage)")
                             ->type_name("ID")
-                            ->check(CLI::PositiveNumber);
+                            ->check(CLI::Range(1, 99999, "a stage id from 1 to 99999"));
     cli.add_option("--input", input, "Input script to play (JSON)")->type_name("FILE");
     auto* secondsOption = cli.add_option("--seconds", seconds, "End the run after S game seconds")
                               ->type_name("S")
-                              ->check(CLI::PositiveNumber);
+                              ->check(CLI::Validator(
+                                  [](const std::string& text) -> std::string {
+                                      double value = 0.0;
+                                      if (!CLI::detail::lexical_cast(text, value) || !(value > 0.0) ||
+                                          value > 1e9)
+                                          return "must be a number of seconds above 0";
+                                      return {};
+                                  },
+                                  "SECONDS"));
     cli.add_option("--fps", options.Fps, "Frames per second of a headless run (default 60)")
         ->type_name("N")
         ->check(CLI::Range(1, MAX_FPS));

@@ -61,7 +61,8 @@ TEST(GameLoop, FirstStageClearedThenNextLevelLoadsTheSameWayTwice) {
     EXPECT_EQ(report["step"], script["steps"].size());
     EXPECT_FALSE(report.contains("error")) << report.dump(2);
     std::vector<std::string> names;
-    for (const auto& e : report["events"]) names.push_back(e["name"]);
+    for (const auto& e : report["events"])
+        if (e["name"] != "cut") names.push_back(e["name"]);  // however many cuts the solution makes
     const std::vector<std::string> expected{"level-loaded", "goal", "clear-screen", "level-loaded"};
     EXPECT_EQ(names, expected);
     EXPECT_EQ(report["events"][0]["stage"], "Stage_001");
