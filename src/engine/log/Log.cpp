@@ -38,9 +38,9 @@ struct LogCore {
     spdlog::logger logger{"zorvell", sinks};
     std::mutex fileMutex;
     std::shared_ptr<spdlog::sinks::sink> file;
+    std::shared_ptr<spdlog::sinks::sink> console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
 
     LogCore() {
-        auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
         console->set_formatter(std::make_unique<spdlog::pattern_formatter>(CONSOLE_PATTERN));
         sinks->add_sink(console);
         logger.set_level(spdlog::level::info);
@@ -106,6 +106,10 @@ void Log::Close() {
     core.file->flush();
     core.sinks->remove_sink(core.file);
     core.file.reset();
+}
+
+void Log::SetConsoleLevel(LogLevel minimum) {
+    Core().console->set_level(ToSpdlog(minimum));
 }
 
 void Log::Write(LogLevel level, std::string_view text) {

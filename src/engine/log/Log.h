@@ -47,6 +47,9 @@ public:
     static bool Open(const std::filesystem::path& dataDir);
     /// Stops writing to the log file (flushes and closes it); the console stays.
     static void Close();
+    /// Lines below `minimum` stop reaching the console (information by default); the log file
+    /// and captures still receive every line. Tools that print their own summary use it.
+    static void SetConsoleLevel(LogLevel minimum);
 
     /// Writes one line at `level`; `text` is written as it stands.
     static void Write(LogLevel level, std::string_view text);

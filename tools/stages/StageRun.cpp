@@ -1,0 +1,123 @@
+#include "tools/stages/StageRun.h"
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <sstream>
+#include <system_error>
+
+#include "app/GameHost.h"
+#include "app/RunInputs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/run/RunEvents.h"
+#include "engine/run/RunSession.h"
+
+namespace tools {
+
+namespace {
+
+// A fresh directory under the system's temporary folder, removed with its contents on scope exit.
+class TemporaryDataDir {
+public:
+    TemporaryDataDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zorvell-stage-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) _path = pattern;
+    }
+    ~TemporaryDataDir() {
+        if (_path.empty()) return;
+        std::error_code ignored;
+        std::filesystem::remove_all(_path, ignored);
+    }
+    TemporaryDataDir(const TemporaryDataDir&) = delete;
+    TemporaryDataDir& operator=(const TemporaryDataDir&) = delete;
+
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+// Reference-screen pixels per world unit along x on the z = 0 plane, as the main camera sees it.
+float ReferencePixelsPerWorldUnit() {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return 0.0f;
+    const glm::vec3 origin = camera->WorldToScreenPoint(glm::vec3(0.0f));
+    const glm::vec3 unit = camera->WorldToScreenPoint(glm::vec3(1.0f, 0.0f, 0.0f));
+    if (origin.z <= 0.0f || unit.z <= 0.0f) return 0.0f;
+    const float pixels = glm::length(glm::vec2(unit) - glm::vec2(origin));
+    return pixels * engine::InputScript::REFERENCE_WIDTH / static_cast<float>(engine::Screen::Width());
+}
+
+bool HasOutcome(const engine::RunEvents& events) {
+    for (const char* outcome : {engine::RunEvents::GOAL, engine::RunEvents::DEAD, engine::RunEvents::FELL})
+        if (events.Count(outcome) > 0) return true;
+    return false;
+}
+
+}  // namespace
+
+bool StageRunResult::Reached(std::string_view name) const {
+    return TimeOf(name) >= 0.0f;
+}
+
+float StageRunResult::TimeOf(std::string_view name) const {
+    for (const engine::RunEvent& event : Report.Events)
+        if (event.Name == name) return event.Time;
+    return -1.0f;
+}
+
+StageRunResult PlayStage(const StageRunDef& def) {
+    using Clock = std::chrono::steady_clock;
+    StageRunResult result;
+    TemporaryDataDir dataDir;
+    if (dataDir.Path().empty()) {
+        result.Error =
+            "cannot make a temporary data directory in " + std::filesystem::temp_directory_path().string();
+        return result;
+    }
+
+    app::AppOptions options;
+    options.Headless = true;
+    options.DataDir = dataDir.Path();
+    options.Scene = STAGE_RUN_SCENE;
+    options.Stage = def.StageId;
+    options.Fps = def.Fps;
+    options.Seed = def.Seed;
+    options.Seconds = def.Seconds;
+    std::ostringstream prepareErrors;
+    std::optional<app::RunInputs> inputs = app::PrepareRun(options, def.AssetsDir, prepareErrors);
+    if (!inputs) {
+        result.Error = prepareErrors.str();
+        return result;
+    }
+
+    {
+        app::GameHost host(*inputs, options);
+        engine::Engine& engine = host.GetEngine();
+        engine::Screen::SetSize(options.Size);
+        if (!engine.HasScene(STAGE_RUN_SCENE) || !engine.LoadSceneNow(STAGE_RUN_SCENE)) {
+            result.Error = std::string("the scene ") + STAGE_RUN_SCENE + " does not load";
+            return result;
+        }
+        result.Started = true;
+
+        engine::InputScript script =
+            def.Rewrite ? def.Rewrite(def.Script, ReferencePixelsPerWorldUnit()) : def.Script;
+        engine::RunSession run(engine, {std::move(script), def.Seconds}, host.ScriptHooks());
+        const float delta = 1.0f / static_cast<float>(def.Fps);
+        const Clock::time_point start = Clock::now();
+        while (!run.Finished()) {
+            const Clock::time_point frameStart = Clock::now();
+            engine.Frame(delta);
+            run.AfterFrame();
+            result.Stats.Add(std::chrono::duration<double>(Clock::now() - frameStart).count());
+            if (def.StopAtOutcome && HasOutcome(run.Events())) break;
+        }
+        result.Stats.WallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        result.Report = run.Report();
+    }
+    return result;
+}
+
+}  // namespace tools

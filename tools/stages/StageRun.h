@@ -1,0 +1,70 @@
+#pragma once
+// One headless run of the game scene with a stage forced on every level
+// (what `zorvell --headless --scene GameScene --stage ID --input …` does),
+// in-process and in a fresh temporary data directory that is removed
+// afterwards, so no run sees another's save.
+//
+//   tools::StageRunDef def{assetsDir, 7, script};
+//   def.Seconds = 60.0f;
+//   tools::StageRunResult result = tools::PlayStage(def);
+//   if (result.Reached(engine::RunEvents::GOAL)) { ... }
+//
+// The run ends at the end of its script, when a waitFor gives up, after
+// `Seconds` game seconds, or (with `StopAtOutcome`) in the frame in which
+// the level's outcome is posted: "goal", "dead" or "fell" (the stage manager
+// takes only the first, so nothing can change after it). Frames are fixed at 1/Fps seconds and run as fast as
+// the machine goes; the stats time the engine's frames only (nothing is drawn).
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "app/FrameStats.h"
+#include "engine/run/InputScript.h"
+#include "engine/run/RunReport.h"
+
+namespace tools {
+
+/// Name of the scene every stage run plays.
+inline constexpr const char* STAGE_RUN_SCENE = "GameScene";
+
+struct StageRunDef {
+    /// The assets folder (scenes, templates, settings).
+    std::filesystem::path AssetsDir;
+    /// Stage id played on every level.
+    int StageId = 1;
+    engine::InputScript Script;
+    /// Game seconds after which the run ends at the latest.
+    float Seconds = 120.0f;
+    /// Frames per second (fixed frame length 1/Fps).
+    int Fps = 60;
+    /// Seed of the engine's random generator.
+    std::uint64_t Seed = 1;
+    /// End the run in the frame in which "goal", "dead" or "fell" is posted.
+    bool StopAtOutcome = false;
+    /// Applied to the script once the scene is loaded, with the number of
+    /// reference-screen pixels per world unit on the z = 0 plane (0 when no
+    /// main camera sees it); used to jitter swipes. Empty: the script as given.
+    std::function<engine::InputScript(const engine::InputScript&, float referencePixelsPerWorldUnit)> Rewrite;
+};
+
+struct StageRunResult {
+    /// False when the run could not start (no temporary directory, the scene did not load).
+    bool Started = false;
+    /// Why the run did not start.
+    std::string Error;
+    engine::RunReport Report;
+    app::FrameStats Stats;
+
+    /// True when an event named `name` was posted during the run.
+    bool Reached(std::string_view name) const;
+    /// Game time of the first event named `name`, seconds; negative when none.
+    float TimeOf(std::string_view name) const;
+};
+
+/// Plays one run; see the header comment.
+StageRunResult PlayStage(const StageRunDef& def);
+
+}  // namespace tools
