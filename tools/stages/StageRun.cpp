@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -70,16 +71,19 @@ float StageRunResult::TimeOf(std::string_view name) const {
 StageRunResult PlayStage(const StageRunDef& def) {
     using Clock = std::chrono::steady_clock;
     StageRunResult result;
-    TemporaryDataDir dataDir;
-    if (dataDir.Path().empty()) {
-        result.Error =
-            "cannot make a temporary data directory in " + std::filesystem::temp_directory_path().string();
-        return result;
+    std::optional<TemporaryDataDir> temporary;
+    if (def.DataDir.empty()) {
+        temporary.emplace();
+        if (temporary->Path().empty()) {
+            result.Error = "cannot make a temporary data directory in " +
+                           std::filesystem::temp_directory_path().string();
+            return result;
+        }
     }
 
     app::AppOptions options;
     options.Headless = true;
-    options.DataDir = dataDir.Path();
+    options.DataDir = temporary ? temporary->Path() : def.DataDir;
     options.Scene = STAGE_RUN_SCENE;
     options.Stage = def.StageId;
     options.Fps = def.Fps;

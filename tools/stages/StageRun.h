@@ -2,7 +2,9 @@
 // One headless run of the game scene with a stage forced on every level
 // (what `zorvell --headless --scene GameScene --stage ID --input …` does),
 // in-process and in a fresh temporary data directory that is removed
-// afterwards, so no run sees another's save.
+// afterwards, so no run sees another's save. Without a stage the stage order
+// decides, and a given data directory is used and kept (a save that carries
+// over to the next run).
 //
 //   tools::StageRunDef def{assetsDir, 7, script};
 //   def.Seconds = 60.0f;
@@ -12,12 +14,14 @@
 // The run ends at the end of its script, when a waitFor gives up, after
 // `Seconds` game seconds, or (with `StopAtOutcome`) in the frame in which
 // the level's outcome is posted: "goal", "dead" or "fell" (the stage manager
-// takes only the first, so nothing can change after it). Frames are fixed at 1/Fps seconds and run as fast as
-// the machine goes; the stats time the engine's frames only (nothing is drawn).
+// takes only the first, so nothing can change after it). Frames are fixed
+// at 1/Fps seconds and run as fast as the machine goes; the stats time the
+// engine's frames only (nothing is drawn).
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,8 +37,10 @@ inline constexpr const char* STAGE_RUN_SCENE = "GameScene";
 struct StageRunDef {
     /// The assets folder (scenes, templates, settings).
     std::filesystem::path AssetsDir;
-    /// Stage id played on every level.
-    int StageId = 1;
+    /// Stage id played on every level; empty: the stage order decides.
+    std::optional<int> StageId = 1;
+    /// Data directory to play in and keep; empty: a fresh temporary one, removed afterwards.
+    std::filesystem::path DataDir;
     engine::InputScript Script;
     /// Game seconds after which the run ends at the latest.
     float Seconds = 120.0f;
