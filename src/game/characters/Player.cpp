@@ -23,39 +23,6 @@ namespace zorvell {
 
 namespace {
 
-struct NamedLayer {
-    int number;
-    std::string_view name;
-};
-
-/// The layers the game defines, by number and name.
-constexpr NamedLayer LAYER_NAMES[] = {
-    {LayerNo::DEFAULT, LayerName::DEFAULT},
-    {LayerNo::TRANSPARENT_FX, LayerName::TRANSPARENT_FX},
-    {LayerNo::IGNORE_RAYCAST, LayerName::IGNORE_RAYCAST},
-    {LayerNo::WATER, LayerName::WATER},
-    {LayerNo::UI, LayerName::UI},
-    {LayerNo::LOCK, LayerName::LOCK},
-    {LayerNo::BOARD, LayerName::BOARD},
-    {LayerNo::BG, LayerName::BG},
-    {LayerNo::DRAWABLE, LayerName::DRAWABLE},
-    {LayerNo::MECHA, LayerName::MECHA},
-    {LayerNo::PLAYER, LayerName::PLAYER},
-    {LayerNo::DEAD_AREA, LayerName::DEAD_AREA},
-    {LayerNo::ANIMAL, LayerName::ANIMAL},
-    {LayerNo::DIED, LayerName::DIED},
-    {LayerNo::DOOR, LayerName::DOOR},
-    {LayerNo::GIMMIC, LayerName::GIMMIC},
-    {LayerNo::AGENT, LayerName::AGENT},
-};
-
-/// Name of a layer number as the project spells it; "" for numbers the game does not define.
-std::string_view LayerToName(int layer) {
-    for (const NamedLayer& entry : LAYER_NAMES)
-        if (entry.number == layer) return entry.name;
-    return "";
-}
-
 bool Is(const engine::GameObject& other, int layer, std::string_view tag) {
     return other.Layer() == layer && other.CompareTag(tag);
 }
@@ -111,7 +78,7 @@ bool Player::OnBulletEnter(engine::GameObject& other) {
 }
 
 bool Player::OnAnimalEnter(engine::GameObject& other) {
-    engine::Log::Info(std::string("layer: ").append(LayerToName(other.Layer())));
+    engine::Log::Info(std::string("layer: ").append(LayerNameOf(other.Layer())));
     if (!Is(other, LayerNo::ANIMAL, TagName::ANIMAL)) return false;
     Bleed();
     Die();

@@ -27,4 +27,7 @@ struct LayerName {
     static constexpr std::string_view AGENT = "Agent";
 };
 
+/// Name of a layer number as the project spells it; "" for numbers the game does not define.
+std::string_view LayerNameOf(int layer);
+
 }  // namespace zorvell

@@ -11,14 +11,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
+#include "game/core/LayerName.h"
 
 namespace zorvell {
 
 /// True when `other` is on layer `layer` (a LayerNo number) and tagged `tag`.
 bool IsOnLayerWithTag(const engine::GameObject& other, int layer, std::string_view tag);
 
-/// The project's name of a layer number ("DeadArea"); "" for numbers the game does not define.
-std::string_view LayerNameOf(int layer);
 
 /// The burnt look: `color` as the main colour and `emission` as "_EmissionColor" (RGBA 0–1).
 void BurnMaterial(engine::Material& material, const glm::vec4& color, const glm::vec4& emission);
