@@ -48,3 +48,26 @@ void Collider::ShapeChanged() {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+bool Collider::WorldBounds(glm::vec2& min, glm::vec2& max) const {
+    std::vector<PlanarShape> shapes;
+    BuildShapes(GetTransform().LocalToWorldMatrix(), shapes);
+    bool any = false;
+    const auto include = [&](const glm::vec2& low, const glm::vec2& high) {
+        min = any ? glm::min(min, low) : low;
+        max = any ? glm::max(max, high) : high;
+        any = true;
+    };
+    for (const PlanarShape& shape : shapes) {
+        if (shape.ShapeKind == PlanarShape::Kind::Circle) {
+            include(shape.Center - glm::vec2(shape.Radius), shape.Center + glm::vec2(shape.Radius));
+        } else {
+            for (const glm::vec2& corner : shape.Vertices) include(corner, corner);
+        }
+    }
+    return any;
+}
+
+}  // namespace engine

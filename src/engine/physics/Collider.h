@@ -49,6 +49,10 @@ public:
     bool HasShape() const { return !_fixtures.empty(); }
     /// True while the collider is in a physics world (even without a shape).
     bool IsInWorld() const { return _world != nullptr; }
+    /// Axis-aligned bounds in the world's x-y plane of the shape as authored
+    /// (the object's current world pose, rotation and scale), in world units;
+    /// false when the shape is too thin to have one. Works out of physics too.
+    bool WorldBounds(glm::vec2& min, glm::vec2& max) const;
 
     void VisitFields(FieldVisitor& v) override {
         v.Field("isTrigger", _isTrigger);

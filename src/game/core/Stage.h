@@ -22,6 +22,8 @@
 
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/reactive/Observable.h"
@@ -46,6 +48,9 @@ public:
     engine::Ref<engine::GameObject> GuideLine;
     /// The live character of the level (set at the first frame).
     engine::Ref<Player> player;
+    /// Authored play area (min x, min y, max x, max y; world units); left at
+    /// zero, the bounds of the stage's colliders are used (PlayArea.h).
+    glm::vec4 PlayArea{0.0f};
 
     /// One unit event when the player has finished the goal sequence (at most one per level).
     engine::Observable<engine::Unit> OnGoal() const { return _goalSbj.AsObservable(); }
@@ -60,6 +65,7 @@ public:
         v.Field("Goal", Goal);
         v.Field("Boards", Boards);
         v.Field("GuideLine", GuideLine);
+        v.Field("PlayArea", PlayArea);
     }
 
 protected:

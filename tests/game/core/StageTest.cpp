@@ -6,6 +6,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/characters/Door.h"
 #include "game/core/LayerNo.h"
+#include "game/core/PlayArea.h"
 #include "game/core/Stage.h"
 #include "game/core/StageBottomLineCollider.h"
 
@@ -160,3 +161,23 @@ TEST_F(BottomLineTest, OnlyAPlayerLayerColliderEnteringCountsAndEachEntryCounts)
 }
 
 }  // namespace
+
+TEST_F(StageTest, ThePlayAreaIsTheAuthoredOneOrElseTheBoundsOfTheStagesColliders) {
+    StartGame();
+    Stage* stage = CurrentStage();
+    ASSERT_NE(stage, nullptr);
+
+    // The fixture's ground spans x -4..4 and y -1.2..0; its walls rise to 2.6.
+    std::optional<PlayArea> fromColliders = PlayAreaOf(*stage);
+    ASSERT_TRUE(fromColliders.has_value());
+    EXPECT_NEAR(fromColliders->Min.x, -4.0f, 1e-4f);
+    EXPECT_NEAR(fromColliders->Min.y, -1.2f, 1e-4f);
+    EXPECT_NEAR(fromColliders->Max.x, 4.0f, 1e-4f);
+    EXPECT_GE(fromColliders->Max.y, 2.6f - 1e-4f);
+
+    stage->PlayArea = {-5.0f, -2.0f, 6.0f, 7.0f};
+    std::optional<PlayArea> authored = PlayAreaOf(*stage);
+    ASSERT_TRUE(authored.has_value());
+    EXPECT_EQ(authored->Min, glm::vec2(-5.0f, -2.0f));
+    EXPECT_EQ(authored->Max, glm::vec2(6.0f, 7.0f));
+}
