@@ -28,6 +28,11 @@ int RunHeadlessLoop(GameHost& host, engine::RunSession& run, int fps, Screenshot
             break;
         }
         const Clock::time_point frameStart = Clock::now();
+        // The draw list is built only for a frame that may be saved: a timed
+        // screenshot from the frame before it is due (a scaled clock can only
+        // be slower), one at the run's end on every frame.
+        host.Render().SetBuilding(screenshot.Wanted() &&
+                                  (!screenshot.At || engine.Time().time + delta >= *screenshot.At - 1e-4f));
         engine.Frame(delta);
         run.AfterFrame();
         if (screenshot.Due(engine.Time().time, run.Finished())) {
@@ -37,6 +42,7 @@ int RunHeadlessLoop(GameHost& host, engine::RunSession& run, int fps, Screenshot
                                    screenshot.File.string());
                 exitCode = 1;
             } else {
+                if (!host.Render().Building()) host.Render().BuildFrame();
                 drawer->Draw(host.Render().GetDrawList());
                 if (!drawer->SavePng(screenshot.File)) exitCode = 1;
             }

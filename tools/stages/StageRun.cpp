@@ -13,10 +13,14 @@
 #include "engine/render/Screen.h"
 #include "engine/run/RunEvents.h"
 #include "engine/run/RunSession.h"
+#include "game/core/StageManager.h"
 
 namespace tools {
 
 namespace {
+
+/// The game's reset button, tapped to restart a level.
+constexpr const char* RESET_BUTTON = "ResetButton";
 
 // A fresh directory under the system's temporary folder, removed with its contents on scope exit.
 class TemporaryDataDir {
@@ -56,7 +60,48 @@ bool HasOutcome(const engine::RunEvents& events) {
     return false;
 }
 
+bool IsOutcome(std::string_view name) {
+    return name == engine::RunEvents::GOAL || name == engine::RunEvents::DEAD || name == engine::RunEvents::FELL;
+}
+
+// waitFor level-loaded, a wait of `frames` frames, the reset button.
+std::vector<engine::InputStep> ResetSteps(int frames, int fps) {
+    engine::InputStep loaded;
+    loaded.Kind = engine::StepKind::WaitFor;
+    loaded.Event = engine::RunEvents::LEVEL_LOADED;
+    loaded.Timeout = 10.0f;
+    engine::InputStep wait;
+    wait.Kind = engine::StepKind::Wait;
+    // Half a frame short, so float rounding of the clock never adds a frame.
+    wait.Seconds = frames > 0 ? (static_cast<float>(frames) - 0.5f) / static_cast<float>(fps) : 0.0f;
+    engine::InputStep tap;
+    tap.Kind = engine::StepKind::Tap;
+    tap.Target = RESET_BUTTON;
+    return {loaded, wait, tap};
+}
+
+std::optional<zorvell::PlayArea> LiveStageArea() {
+    zorvell::StageManager* manager = zorvell::StageManager::Singleton.Get();
+    zorvell::Stage* stage = manager ? manager->CurrentStage() : nullptr;
+    return stage ? zorvell::PlayAreaOf(*stage) : std::nullopt;
+}
+
 }  // namespace
+
+float StageRunResult::OutcomeTime() const {
+    for (const engine::RunEvent& event : Report.Events)
+        if (IsOutcome(event.Name)) return event.Time;
+    return -1.0f;
+}
+
+float StageRunResult::LevelStart() const {
+    float start = -1.0f;
+    for (const engine::RunEvent& event : Report.Events) {
+        if (IsOutcome(event.Name)) break;
+        if (event.Name == engine::RunEvents::LEVEL_LOADED) start = event.Time;
+    }
+    return start;
+}
 
 bool StageRunResult::Reached(std::string_view name) const {
     return TimeOf(name) >= 0.0f;
@@ -105,9 +150,16 @@ StageRunResult PlayStage(const StageRunDef& def) {
             return result;
         }
         result.Started = true;
+        host.Render().SetBuilding(def.BuildDrawList);
+        result.ReferencePixelsPerWorldUnit = ReferencePixelsPerWorldUnit();
 
         engine::InputScript script =
-            def.Rewrite ? def.Rewrite(def.Script, ReferencePixelsPerWorldUnit()) : def.Script;
+            def.Rewrite ? def.Rewrite(def.Script, result.ReferencePixelsPerWorldUnit) : def.Script;
+        if (def.ResetAfterFrames) {
+            std::vector<engine::InputStep> steps = ResetSteps(*def.ResetAfterFrames, def.Fps);
+            steps.insert(steps.end(), script.Steps.begin(), script.Steps.end());
+            script.Steps = std::move(steps);
+        }
         engine::RunSession run(engine, {std::move(script), def.Seconds}, host.ScriptHooks());
         const float delta = 1.0f / static_cast<float>(def.Fps);
         const Clock::time_point start = Clock::now();
@@ -116,6 +168,7 @@ StageRunResult PlayStage(const StageRunDef& def) {
             engine.Frame(delta);
             run.AfterFrame();
             result.Stats.Add(std::chrono::duration<double>(Clock::now() - frameStart).count());
+            if (!result.Area && run.Events().Count(engine::RunEvents::LEVEL_LOADED) > 0) result.Area = LiveStageArea();
             if (def.StopAtOutcome && HasOutcome(run.Events())) break;
         }
         result.Stats.WallSeconds = std::chrono::duration<double>(Clock::now() - start).count();

@@ -16,7 +16,14 @@
 // the level's outcome is posted: "goal", "dead" or "fell" (the stage manager
 // takes only the first, so nothing can change after it). Frames are fixed
 // at 1/Fps seconds and run as fast as the machine goes; the stats time the
-// engine's frames only (nothing is drawn).
+// engine's frames only. Nothing is drawn, and the draw list is not even built
+// unless `BuildDrawList` asks for it (a run plays the same either way).
+//
+// With `ResetAfterFrames` the run first plays the level that the stage loads
+// into, taps the reset button that many frames after its "level-loaded", and
+// only then plays `Script`: the level then starts at another frame, as when
+// a player arrives through Next or a replay. `Script`'s own waitFor
+// "level-loaded" sees the reloaded level.
 
 #include <cstdint>
 #include <filesystem>
@@ -26,6 +33,7 @@
 #include <string_view>
 
 #include "app/FrameStats.h"
+#include "game/core/PlayArea.h"
 #include "engine/run/InputScript.h"
 #include "engine/run/RunReport.h"
 
@@ -54,6 +62,10 @@ struct StageRunDef {
     /// reference-screen pixels per world unit on the z = 0 plane (0 when no
     /// main camera sees it); used to jitter swipes. Empty: the script as given.
     std::function<engine::InputScript(const engine::InputScript&, float referencePixelsPerWorldUnit)> Rewrite;
+    /// Frames between the first "level-loaded" and the tap on the reset button; empty: no reset.
+    std::optional<int> ResetAfterFrames;
+    /// Build the draw list every frame, as a window would (only to compare runs with it).
+    bool BuildDrawList = false;
 };
 
 struct StageRunResult {
@@ -68,6 +80,15 @@ struct StageRunResult {
     bool Reached(std::string_view name) const;
     /// Game time of the first event named `name`, seconds; negative when none.
     float TimeOf(std::string_view name) const;
+    /// Game time of the first "goal", "dead" or "fell", seconds; negative when none.
+    float OutcomeTime() const;
+    /// Game time of the last "level-loaded" before the outcome (or the run's end); negative when none.
+    float LevelStart() const;
+
+    /// The play area of the first stage loaded (empty when none loaded or it has no colliders).
+    std::optional<zorvell::PlayArea> Area;
+    /// Reference-screen pixels per world unit on the z = 0 plane (0 when no camera sees it).
+    float ReferencePixelsPerWorldUnit = 0.0f;
 };
 
 /// Plays one run; see the header comment.

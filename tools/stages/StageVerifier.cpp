@@ -2,13 +2,20 @@
 
 #include <fmt/format.h>
 
+#include <time.h>
+
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "engine/run/RunEvents.h"
+#include "game/core/RemoteConfigDataStore.h"
+#include "tools/stages/StageMeasures.h"
 #include "tools/stages/StageRun.h"
+#include "tools/stages/SwipePlan.h"
 
 namespace tools {
 
@@ -59,6 +66,17 @@ std::string WhatHappened(const StageRunResult& run) {
     return fmt::format("no goal by {:.2f} s", report.Time);
 }
 
+double ProcessCpuSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// "1.23 s", or "none" for a negative figure.
+std::string Seconds(float value) {
+    return value < 0.0f ? std::string("none") : fmt::format("{:.2f} s", value);
+}
+
 // The stage that the run's first "level-loaded" names, or empty.
 std::string LoadedStage(const StageRunResult& run) {
     for (const engine::RunEvent& event : run.Report.Events)
@@ -87,24 +105,169 @@ std::vector<ShippedStage> FindShippedStages(const std::filesystem::path& assetsD
     return list;
 }
 
-std::string StageVerdict::Line() const {
-    if (!Passed) return fmt::format("{}  FAIL  {}", Name, Problem);
-    std::string line = fmt::format("{}  ok    goal at {:.2f} s after {} cut{}; no goal without input", Name,
-                                   GoalTime, Cuts, Cuts == 1 ? "" : "s");
-    if (JitterRuns > 0) line += fmt::format("; {}/{} jittered replays clear", JitterClears, JitterRuns);
-    return line + fmt::format("  ({:.1f} s)", WallSeconds);
+int DefaultOrderPosition(int id) {
+    const std::vector<int> order = zorvell::RemoteConfigDataStore::DefaultStageIdList();
+    const auto found = std::find(order.begin(), order.end(), id);
+    return found == order.end() ? 0 : static_cast<int>(found - order.begin()) + 1;
 }
 
-StageVerdict VerifyStage(const ShippedStage& stage, const VerifyDef& def) {
+StageBars StageBars::AtPosition(int position) {
+    const bool known = position > 0;
+    StageBars bars;
+    bars.ReadingTime = known && position <= 30 ? 3.0f : 2.0f;
+    bars.TimingMargin = known && position <= 10 ? 0.5f : 0.15f;
+    bars.PositionMargin = known && position <= 10 ? 60.0f : 40.0f;
+    bars.JudgeRandomPlay = !(known && position <= 3);
+    return bars;
+}
+
+std::string StageVerdict::Line() const {
+    std::string line = fmt::format("{}  {}  pos {:>3}  ", Name, Passed ? "ok  " : "FAIL", Position);
+    if (GoalTime >= 0.0f)
+        line += fmt::format("goal {:.2f} s, {} cut{}; reading {}", GoalTime, Cuts, Cuts == 1 ? "" : "s",
+                            ReadingTime < 0.0f ? std::string("> idle run") : Seconds(ReadingTime));
+    if (!Baseline && GoalTime >= 0.0f) {
+        if (JitterRuns > 0) line += fmt::format("; jitter {}/{}", JitterClears, JitterRuns);
+        if (TimingMargin >= 0.0f)
+            line += fmt::format("; timing {:.2f} s (window {:.2f} s); position {:.0f} px (window {:.0f} px); "
+                                "first cut until {}",
+                                TimingMargin, TimingWindow, PositionMargin, PositionWindow, Seconds(FirstCutUntil));
+        if (RandomRuns > 0) line += fmt::format("; random {}/{}", RandomClears, RandomRuns);
+    }
+    line += fmt::format("  ({} runs, {:.1f} cpu-s)", Runs, CpuSeconds);
+    for (const std::string& problem : Problems) line += "\n    - " + problem;
+    return line;
+}
+
+nlohmann::json StageVerdict::ToJson() const {
+    return {{"id", Id}, {"name", Name}, {"position", Position}, {"passed", Passed}, {"problems", Problems},
+            {"baseline", Baseline}, {"goalTime", GoalTime}, {"cuts", Cuts},
+            {"clearsWithoutInput", ClearsWithoutInput}, {"readingTime", ReadingTime}, {"swipes", Swipes},
+            {"jitterRuns", JitterRuns}, {"jitterClears", JitterClears}, {"randomRuns", RandomRuns},
+            {"randomClears", RandomClears}, {"timingMargin", TimingMargin}, {"timingWindow", TimingWindow},
+            {"positionMargin", PositionMargin}, {"positionWindow", PositionWindow},
+            {"firstCutUntil", FirstCutUntil}, {"runs", Runs}, {"frames", Stats.Frames},
+            {"workSeconds", Stats.WorkSeconds}, {"cpuSeconds", CpuSeconds}, {"wallSeconds", WallSeconds}};
+}
+
+StageVerdict StageVerdict::FromJson(const nlohmann::json& json) {
+    StageVerdict v;
+    v.Id = json.value("id", 0);
+    v.Name = json.value("name", std::string());
+    v.Position = json.value("position", 0);
+    v.Passed = json.value("passed", false);
+    v.Problems = json.value("problems", std::vector<std::string>{});
+    v.Baseline = json.value("baseline", false);
+    v.GoalTime = json.value("goalTime", -1.0f);
+    v.Cuts = json.value("cuts", 0);
+    v.ClearsWithoutInput = json.value("clearsWithoutInput", false);
+    v.ReadingTime = json.value("readingTime", -1.0f);
+    v.Swipes = json.value("swipes", 0);
+    v.JitterRuns = json.value("jitterRuns", 0);
+    v.JitterClears = json.value("jitterClears", 0);
+    v.RandomRuns = json.value("randomRuns", 0);
+    v.RandomClears = json.value("randomClears", 0);
+    v.TimingMargin = json.value("timingMargin", -1.0f);
+    v.TimingWindow = json.value("timingWindow", -1.0f);
+    v.PositionMargin = json.value("positionMargin", -1.0f);
+    v.PositionWindow = json.value("positionWindow", -1.0f);
+    v.FirstCutUntil = json.value("firstCutUntil", -1.0f);
+    v.Runs = json.value("runs", 0);
+    v.Stats.Frames = json.value("frames", std::uint64_t{0});
+    v.Stats.WorkSeconds = json.value("workSeconds", 0.0);
+    v.CpuSeconds = json.value("cpuSeconds", 0.0);
+    v.WallSeconds = json.value("wallSeconds", 0.0);
+    return v;
+}
+
+namespace {
+
+// The full judgement after the baseline passed: fills the figures and adds a problem per bar missed.
+void JudgeAtFingerScale(const SwipePlan& plan, const StageRunResult& idle, const StageBars& bars,
+                        const VerifyDef& def, int stageId, StageVerdict& verdict) {
+    if (verdict.ReadingTime >= 0.0f && verdict.ReadingTime < bars.ReadingTime - 1e-4f)
+        verdict.Problems.push_back(fmt::format("reading time {:.2f} s, at least {:.1f} s needed",
+                                               verdict.ReadingTime, bars.ReadingTime));
+    StageReplays replays(def, stageId, plan, idle.ReferencePixelsPerWorldUnit);
+    if (def.Replays > 0) {
+        verdict.JitterRuns = def.Replays;
+        verdict.JitterClears = replays.JitterClears(def.Replays);
+        const int needed = (bars.JitterClearsNeeded * def.Replays + 19) / 20;
+        if (verdict.JitterClears < needed)
+            verdict.Problems.push_back(fmt::format("finger jitter: {} of {} replays clear, {} needed",
+                                                   verdict.JitterClears, verdict.JitterRuns, needed));
+    }
+    if (def.Margins && !plan.Swipes.empty()) {
+        const float fps = static_cast<float>(plan.Fps);
+        const int timingProbe = static_cast<int>(std::ceil(bars.TimingMargin * fps - 1e-3f));
+        const int positionProbe = static_cast<int>(std::ceil(bars.PositionMargin / POSITION_STEP_PIXELS));
+        for (std::size_t i = 0; i < plan.Swipes.size(); ++i) {
+            int after = TIMING_SEARCH_FRAMES;
+            if (i == 0) {  // far enough to see whether the first cut can wait for the reading time
+                const int readFrames = static_cast<int>(std::ceil(bars.ReadingTime * fps - 1e-3f));
+                after = std::max(after, readFrames - plan.Swipes[0].StartFrame + 1);
+            }
+            const WindowEdges timing = replays.TimingWindow(i, timingProbe, after);
+            const WindowEdges across = replays.PositionWindow(i, positionProbe);
+            const float margin = static_cast<float>(std::min(timing.Before, timing.After)) / fps;
+            const float window = static_cast<float>(timing.Before + timing.After) / fps;
+            const float position = static_cast<float>(std::min(across.Before, across.After)) * POSITION_STEP_PIXELS;
+            const float span = static_cast<float>(across.Before + across.After) * POSITION_STEP_PIXELS;
+            const bool first = i == 0;
+            if (first || margin < verdict.TimingMargin) verdict.TimingMargin = margin;
+            if (first || window < verdict.TimingWindow) verdict.TimingWindow = window;
+            if (first || position < verdict.PositionMargin) verdict.PositionMargin = position;
+            if (first || span < verdict.PositionWindow) verdict.PositionWindow = span;
+            if (first) verdict.FirstCutUntil = static_cast<float>(plan.Swipes[0].StartFrame + timing.After) / fps;
+            if (margin < bars.TimingMargin - 1e-4f)
+                verdict.Problems.push_back(fmt::format("swipe {}: timing margin {:.2f} s ({:.2f} s early, {:.2f} s "
+                                                       "late), at least {:.2f} s needed",
+                                                       i + 1, margin, timing.Before / fps, timing.After / fps,
+                                                       bars.TimingMargin));
+            if (position < bars.PositionMargin - 1e-3f)
+                verdict.Problems.push_back(fmt::format("swipe {}: position margin {:.0f} px ({:.0f} and {:.0f} px "
+                                                       "across), at least {:.0f} px needed",
+                                                       i + 1, position, across.Before * POSITION_STEP_PIXELS,
+                                                       across.After * POSITION_STEP_PIXELS, bars.PositionMargin));
+        }
+        if (verdict.FirstCutUntil < bars.ReadingTime - 1e-4f)
+            verdict.Problems.push_back(fmt::format("the first cut must come by {:.2f} s, before the reading time "
+                                                   "of {:.1f} s",
+                                                   verdict.FirstCutUntil, bars.ReadingTime));
+    }
+    if (def.Replays > 0) {
+        if (!idle.Area) {
+            verdict.Problems.push_back("random play: the stage has no play area (no colliders)");
+        } else {
+            verdict.RandomRuns = def.Replays;
+            verdict.RandomClears = replays.RandomClears(def.Replays, *idle.Area);
+            const int allowed = bars.RandomClearsAllowed * def.Replays / 20;
+            if (bars.JudgeRandomPlay && verdict.RandomClears > allowed)
+                verdict.Problems.push_back(fmt::format("random play: {} of {} replays clear, at most {} allowed",
+                                                       verdict.RandomClears, verdict.RandomRuns, allowed));
+        }
+    }
+    verdict.Runs += replays.Runs();
+    verdict.Stats.Frames += replays.Stats().Frames;
+    verdict.Stats.WorkSeconds += replays.Stats().WorkSeconds;
+}
+
+}  // namespace
+
+StageVerdict VerifyStage(const ShippedStage& stage, const VerifyDef& def, int position) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
+    const double cpuStart = ProcessCpuSeconds();
     StageVerdict verdict;
     verdict.Id = stage.Id;
     verdict.Name = stage.Name();
+    verdict.Position = position > 0 ? position : DefaultOrderPosition(stage.Id);
+    verdict.Baseline = def.Baseline;
     auto finish = [&](std::string problem) {
-        verdict.Problem = std::move(problem);
-        verdict.Passed = verdict.Problem.empty();
+        if (!problem.empty()) verdict.Problems.insert(verdict.Problems.begin(), std::move(problem));
+        verdict.Passed = verdict.Problems.empty();
         verdict.WallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        verdict.CpuSeconds = ProcessCpuSeconds() - cpuStart;
         return verdict;
     };
 
@@ -126,47 +289,42 @@ StageVerdict VerifyStage(const ShippedStage& stage, const VerifyDef& def) {
     run.Script = *script;
     run.Seconds = def.SolutionSeconds;
     run.StopAtOutcome = true;
+    run.BuildDrawList = def.BuildDrawList;
     const StageRunResult solved = PlayStage(run);
+    ++verdict.Runs;
     if (!solved.Started) return finish("the game did not start: " + solved.Error);
     verdict.Stats = solved.Stats;
     verdict.Cuts = solved.Report.Cuts;
-    verdict.GoalTime = solved.TimeOf(engine::RunEvents::GOAL);
     if (const std::string loaded = LoadedStage(solved); loaded != verdict.Name)
         return finish(loaded.empty() ? std::string("the stage never loaded")
                                      : "the stage did not load (" + loaded + " was played instead)");
-    if (verdict.GoalTime < 0.0f)
-        return finish("the solution does not reach the goal: " + WhatHappened(solved));
+    if (solved.Reached(engine::RunEvents::GOAL))
+        verdict.GoalTime = solved.TimeOf(engine::RunEvents::GOAL) - solved.LevelStart();
 
     StageRunDef idle = run;
     idle.Script.Steps = {WaitForStep(SCRIPT_FIRST_EVENT, LOAD_TIMEOUT),
                          WaitForStep(engine::RunEvents::GOAL, def.IdleSeconds)};
     idle.Seconds = LOAD_TIMEOUT + def.IdleSeconds + 1.0f;
-    idle.StopAtOutcome = true;
     const StageRunResult untouched = PlayStage(idle);
+    ++verdict.Runs;
+    verdict.Stats.Frames += untouched.Stats.Frames;
+    verdict.Stats.WorkSeconds += untouched.Stats.WorkSeconds;
     verdict.ClearsWithoutInput = untouched.Reached(engine::RunEvents::GOAL);
+    if (!verdict.ClearsWithoutInput && untouched.OutcomeTime() >= 0.0f)
+        verdict.ReadingTime = untouched.OutcomeTime() - untouched.LevelStart();
+
+    if (verdict.GoalTime < 0.0f)
+        return finish("the solution does not reach the goal: " + WhatHappened(solved));
     if (verdict.ClearsWithoutInput)
         return finish(fmt::format("clears without input (goal at {:.2f} s)",
-                                  untouched.TimeOf(engine::RunEvents::GOAL)));
+                                  untouched.TimeOf(engine::RunEvents::GOAL) - untouched.LevelStart()));
+    if (def.Baseline) return finish({});
 
-    std::string firstMiss;
-    for (int replay = 0; replay < def.JitterReplays; ++replay) {
-        const std::uint64_t seed =
-            def.Seed + 1000u * static_cast<std::uint64_t>(stage.Id) + static_cast<std::uint64_t>(replay);
-        StageRunDef shaken = run;
-        shaken.Rewrite = [&def, seed](const engine::InputScript& original, float pixelsPerUnit) {
-            return def.Jitter.Apply(original, pixelsPerUnit, seed);
-        };
-        const StageRunResult replayed = PlayStage(shaken);
-        ++verdict.JitterRuns;
-        if (replayed.Reached(engine::RunEvents::GOAL))
-            ++verdict.JitterClears;
-        else if (firstMiss.empty())
-            firstMiss = fmt::format("replay {}: {}", replay + 1, WhatHappened(replayed));
-    }
-    if (def.JitterReplays > 0 && verdict.JitterClears < def.JitterClearsNeeded)
-        return finish(fmt::format("fragile: {} of {} jittered replays clear, {} needed ({})",
-                                  verdict.JitterClears, verdict.JitterRuns, def.JitterClearsNeeded,
-                                  firstMiss));
+    std::string planError;
+    const std::optional<SwipePlan> plan = SwipePlan::From(*script, run.Fps, planError);
+    if (!plan) return finish("the solution cannot be timed: " + planError);
+    verdict.Swipes = static_cast<int>(plan->Swipes.size());
+    JudgeAtFingerScale(*plan, untouched, StageBars::AtPosition(verdict.Position), def, stage.Id, verdict);
     return finish({});
 }
 

@@ -1,38 +1,27 @@
 #pragma once
-// Slightly imprecise copies of an input script, as a real player would swipe:
-// every swipe end point moved by up to `PointRadius` world units (uniform over
-// a disc) and every swipe started up to `StartFrames` frames earlier or later.
-// The same seed gives the same copy.
+// A solution as a finger plays it: every swipe moved across its own
+// direction by a uniform offset within ±`AcrossPixels` reference-screen
+// pixels and started a uniform number of whole frames within ±`StartSeconds`
+// early or late (never before the level load). The same seed gives the same copy.
 //
-//   tools::SwipeJitter jitter;                       // 0.005 units, one frame at 60 fps
-//   engine::InputScript shaken = jitter.Apply(script, pixelsPerUnit, seed);
-//
-// A start moves by whole frames, since the script player acts once per frame:
-// later by a wait of that many frames put in front of the swipe; earlier by
-// shortening the wait just before it. A swipe with no wait before it long
-// enough to shorten (one right after a waitFor or another swipe) is moved
-// later instead, so every swipe is shifted by the drawn number of frames.
-// Points given in reference-screen pixels move by the same distance in
-// pixels (`referencePixelsPerWorldUnit`). Nothing but swipes changes.
+//   tools::SwipeJitter jitter;                    // ±40 px, ±0.1 s
+//   tools::SwipePlan shaken = jitter.Apply(plan, pixelsPerUnit, seed);
 
 #include <cstdint>
 
-#include "engine/run/InputScript.h"
+#include "tools/stages/SwipePlan.h"
 
 namespace tools {
 
 struct SwipeJitter {
-    /// Largest displacement of a swipe end point, world units.
-    float PointRadius = 0.005f;
-    /// Largest shift of a swipe's start, frames (0 or more).
-    int StartFrames = 1;
-    /// Frame rate of the run the script is played in.
-    int Fps = 60;
+    /// Largest offset across a swipe's direction, reference-screen pixels (1080×1920).
+    float AcrossPixels = 40.0f;
+    /// Largest shift of a swipe's start, seconds (rounded to the plan's frames).
+    float StartSeconds = 0.1f;
 
-    /// A jittered copy of `script`; `referencePixelsPerWorldUnit` converts the
-    /// radius for swipes given in screen space (0 leaves their points alone).
-    engine::InputScript Apply(const engine::InputScript& script, float referencePixelsPerWorldUnit,
-                              std::uint64_t seed) const;
+    /// A jittered copy of `plan`; `referencePixelsPerWorldUnit` converts the
+    /// offset for swipes given in world units.
+    SwipePlan Apply(const SwipePlan& plan, float referencePixelsPerWorldUnit, std::uint64_t seed) const;
 };
 
 }  // namespace tools

@@ -3,11 +3,15 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "tools/stages/StageCsv.h"
 #include "tools/stages/StageVerifier.h"
+#include "tools/stages/StageWorkers.h"
 
 namespace tools {
 
@@ -16,12 +20,15 @@ namespace {
 constexpr int EXIT_PASSED = 0;
 constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
-/// Share of the jittered replays that must clear (8 of 10).
-constexpr int CLEAR_SHARE_PERCENT = 80;
 
 std::filesystem::path AssetsDirectory(const std::filesystem::path& fallback) {
     if (const char* env = std::getenv("ZORVELL_ASSETS"); env && *env) return env;
     return fallback;
+}
+
+int DefaultJobs() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 0 ? static_cast<int>(cores) : 1;
 }
 
 }  // namespace
@@ -29,20 +36,30 @@ std::filesystem::path AssetsDirectory(const std::filesystem::path& fallback) {
 int VerifyStagesMain(int argc, const char* const* argv, const std::filesystem::path& fallbackAssets,
                      std::ostream& out, std::ostream& err) {
     CLI::App cli{
-        "Replays every stage's solution headless: it must clear, the stage must not clear without "
-        "input, and jittered swipes must still clear.",
+        "Judges every stage headless at the scale of a finger: its solution clears, it needs input, it "
+        "gives time to read it, it survives finger jitter, its swipes have timing and position margins, "
+        "and random swipes rarely clear it.",
         std::string("zorvell ") + VERIFY_STAGES_COMMAND};
     cli.set_help_flag("-h,--help", "Print this help and exit");
     std::vector<int> only;
     VerifyDef def;
     bool verbose = false;
-    cli.add_option("--stage", only, "Check only stage ID (repeatable)")
-        ->type_name("ID")
-        ->check(CLI::PositiveNumber);
-    cli.add_option("--replays", def.JitterReplays, "Jittered replays per stage (default 10; 0: none)")
+    bool noMargins = false;
+    int jobs = DefaultJobs();
+    std::filesystem::path csv;
+    cli.add_option("--stage", only, "Judge only stage ID (repeatable)")->type_name("ID")->check(CLI::PositiveNumber);
+    cli.add_flag("--baseline", def.Baseline,
+                 "Only check that each solution clears and that no stage clears without input");
+    cli.add_option("--replays", def.Replays, "Jittered and random-play replays per stage (default 20; 0: none)")
         ->type_name("N")
         ->check(CLI::Range(0, 1000));
-    cli.add_option("--seed", def.Seed, "Seed of the jitter (default 1)")->type_name("N");
+    cli.add_flag("--no-margins", noMargins, "Leave out the bisection of timing and position margins");
+    cli.add_option("--csv", csv, "Write the figures to FILE, one row per stage")->type_name("FILE");
+    cli.add_option("--jobs", jobs, "Stages judged at once, each in its own process (default: the cores)")
+        ->type_name("N")
+        ->check(CLI::Range(1, 1024));
+    cli.add_option("--seed", def.Seed, "Seed of the jitter and the random play (default 1)")->type_name("N");
+    cli.add_flag("--draw-list", def.BuildDrawList, "Build the draw list every frame, as a window does");
     cli.add_flag("--verbose", verbose, "Show the game's whole log on the console");
     try {
         cli.parse(argc, argv);
@@ -50,24 +67,34 @@ int VerifyStagesMain(int argc, const char* const* argv, const std::filesystem::p
         out << cli.help();
         return EXIT_PASSED;
     } catch (const CLI::ParseError& e) {
-        err << "zorvell " << VERIFY_STAGES_COMMAND << ": " << e.what()
-            << "\nRun with --help for the options.\n";
+        err << "zorvell " << VERIFY_STAGES_COMMAND << ": " << e.what() << "\nRun with --help for the options.\n";
         return EXIT_USAGE;
     }
+    def.Margins = !noMargins;
     def.AssetsDir = AssetsDirectory(fallbackAssets);
-    def.JitterClearsNeeded = (def.JitterReplays * CLEAR_SHARE_PERCENT + 99) / 100;
+    if (!csv.empty()) {
+        std::ofstream probe(csv, std::ios::app);
+        if (!probe) {
+            err << "zorvell " << VERIFY_STAGES_COMMAND << ": cannot write the CSV file " << csv.string() << "\n";
+            return EXIT_USAGE;
+        }
+    }
 
     std::vector<ShippedStage> stages = FindShippedStages(def.AssetsDir);
     if (!only.empty()) {
         const std::set<int> wanted(only.begin(), only.end());
         for (int id : wanted)
-            if (std::none_of(stages.begin(), stages.end(),
-                             [id](const ShippedStage& s) { return s.Id == id; }))
+            if (std::none_of(stages.begin(), stages.end(), [id](const ShippedStage& s) { return s.Id == id; }))
                 stages.push_back(ShippedStage{id, {}, {}});
         std::erase_if(stages, [&](const ShippedStage& s) { return !wanted.contains(s.Id); });
-        std::sort(stages.begin(), stages.end(),
-                  [](const ShippedStage& a, const ShippedStage& b) { return a.Id < b.Id; });
     }
+    // The default order first (the order a player meets them), then ids outside it.
+    auto rank = [](const ShippedStage& s) {
+        const int position = DefaultOrderPosition(s.Id);
+        return std::pair{position == 0 ? 1 : 0, position == 0 ? s.Id : position};
+    };
+    std::sort(stages.begin(), stages.end(),
+              [&](const ShippedStage& a, const ShippedStage& b) { return rank(a) < rank(b); });
     if (stages.empty()) {
         err << "zorvell " << VERIFY_STAGES_COMMAND << ": no stages under "
             << (def.AssetsDir / "templates" / "Stages").string() << "\n";
@@ -77,12 +104,20 @@ int VerifyStagesMain(int argc, const char* const* argv, const std::filesystem::p
 
     if (!verbose) engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     int passed = 0, failed = 0;
-    for (const ShippedStage& stage : stages) {
-        const StageVerdict verdict = VerifyStage(stage, def);
-        (verdict.Passed ? passed : failed) += 1;
-        out << verdict.Line() << std::endl;
-    }
+    const std::vector<StageVerdict> verdicts =
+        JudgeInWorkers(stages, def, std::min<int>(jobs, static_cast<int>(stages.size())), [&](const StageVerdict& v) {
+            (v.Passed ? passed : failed) += 1;
+            out << v.Line() << std::endl;
+        });
     engine::Log::SetConsoleLevel(engine::LogLevel::Info);
+    if (!csv.empty()) {
+        std::ofstream file(csv, std::ios::trunc);
+        WriteStageCsv(file, verdicts);
+        if (!file) {
+            err << "zorvell " << VERIFY_STAGES_COMMAND << ": writing the CSV file " << csv.string() << " failed\n";
+            failed += passed == 0 && failed == 0 ? 1 : 0;
+        }
+    }
     out << passed << " passed, " << failed << " failed" << std::endl;
     return failed == 0 ? EXIT_PASSED : EXIT_FAILED;
 }

@@ -1,12 +1,14 @@
 #pragma once
-// `zorvell verify-stages`: replays every shipped stage's solution headless and
-// checks it as StageVerifier.h says; one line per stage, then
-// "N passed, N failed". Exit code 0 when every stage passed, 1 when any
-// failed (or none was found), 2 for a usage error.
+// `zorvell verify-stages`: judges every shipped stage headless as
+// StageVerifier.h says; one line per stage as each finishes (with its
+// figures and what failed), then "N passed, N failed". Exit code 0 when every
+// stage passed, 1 when any failed (or none was found), 2 for a usage error.
 //
-//   zorvell verify-stages                 every stage, ten jittered replays each
-//   zorvell verify-stages --stage 7       only Stage_007 (repeatable)
-//   zorvell verify-stages --replays 0     no jittered replays (a quick check)
+//   zorvell verify-stages                     every stage, every rule, on all cores
+//   zorvell verify-stages --stage 7           only Stage_007 (repeatable)
+//   zorvell verify-stages --baseline          only: the solution clears, no goal without input
+//   zorvell verify-stages --csv figures.csv   also writes the figures, one row per stage
+//   zorvell verify-stages --jobs 1            one stage at a time, in this process
 //
 // The game's own log lines go to each run's data directory only; the console
 // shows errors and the verdicts (`--verbose` shows the whole log).

@@ -32,9 +32,17 @@ public:
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
 
-    /// Frame step 7: rebuilds the draw list.
-    void Render() override { BuildFrame(); }
+    /// Frame step 7: rebuilds the draw list, unless building is switched off.
+    void Render() override {
+        if (_building) BuildFrame();
+    }
     void BuildFrame();
+
+    /// Whether the render pass builds the draw list (default true). A headless
+    /// run that draws nothing switches it off; nothing in the game reads the
+    /// list, so a run plays the same either way, only faster.
+    void SetBuilding(bool building) { _building = building; }
+    bool Building() const { return _building; }
 
     /// The list of the last frame.
     const DrawList& GetDrawList() const { return _list; }
@@ -60,6 +68,7 @@ private:
     std::vector<OverlayEntry> _overlays;
     int _nextOverlayId = 1;
     std::size_t _worldTriangles = 0;
+    bool _building = true;
 };
 
 }  // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+// The replays behind the full stage judgement (StageVerifier.h): finger
+// jitter, random play and the bisection of each swipe's timing and position
+// windows. Every replay enters the stage through a reset at one of
+// LOAD_FRAME_COUNT load frames, taken in turn.
+//
+//   tools::StageReplays replays(def, stageId, plan);
+//   int clears = replays.JitterClears(20);
+
+#include <cstdint>
+#include <optional>
+
+#include "app/FrameStats.h"
+#include "game/core/PlayArea.h"
+#include "tools/stages/StageVerifier.h"
+#include "tools/stages/SwipePlan.h"
+
+namespace tools {
+
+/// Distinct frames after a level load at which a replay taps reset: two
+/// whole beats of 60 frames on 50 physics steps per second.
+inline constexpr int LOAD_FRAME_COUNT = 12;
+/// Searches stop this far from the solution: frames of 1/60 s, and reference px.
+inline constexpr int TIMING_SEARCH_FRAMES = 180;
+inline constexpr float POSITION_SEARCH_PIXELS = 300.0f;
+/// Resolution of the position search, reference px.
+inline constexpr float POSITION_STEP_PIXELS = 2.0f;
+
+/// Both ends of a window around the solution: how far it reaches each way (units of the search).
+struct WindowEdges {
+    int Before = 0;
+    int After = 0;
+};
+
+class StageReplays {
+public:
+    StageReplays(const VerifyDef& def, int stageId, SwipePlan plan, float referencePixelsPerWorldUnit);
+
+    /// Clears of `count` jittered replays (±40 px across, ±0.1 s).
+    int JitterClears(int count);
+    /// Clears of `count` random-play replays in `area`.
+    int RandomClears(int count, const zorvell::PlayArea& area);
+    /// Start frames around swipe `index`'s that still clear: at most `before`
+    /// earlier (and never before the load) and `after` later; the first probe
+    /// each way is at `firstProbe` frames.
+    WindowEdges TimingWindow(std::size_t index, int firstProbe, int after);
+    /// Steps of POSITION_STEP_PIXELS across swipe `index` that still clear, each way.
+    WindowEdges PositionWindow(std::size_t index, int firstProbe);
+
+    /// Runs played so far and their frames.
+    int Runs() const { return _runs; }
+    const app::FrameStats& Stats() const { return _stats; }
+
+private:
+    bool Clears(const SwipePlan& plan);
+    // The last `k` in (0, limit] with clears(k) for the probes tried: the
+    // first probe, doubling while it clears, then bisection; clears(0) is the solution.
+    template <typename Probe>
+    int Edge(Probe clears, int firstProbe, int limit);
+
+    const VerifyDef& _def;
+    int _stageId;
+    SwipePlan _plan;
+    float _pixelsPerUnit;
+    int _runs = 0;
+    app::FrameStats _stats;
+};
+
+}  // namespace tools
