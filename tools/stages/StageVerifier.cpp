@@ -125,7 +125,7 @@ std::string StageVerdict::Line() const {
     std::string line = fmt::format("{}  {}  pos {:>3}  ", Name, Passed ? "ok  " : "FAIL", Position);
     if (GoalTime >= 0.0f)
         line += fmt::format("goal {:.2f} s, {} cut{}; reading {}", GoalTime, Cuts, Cuts == 1 ? "" : "s",
-                            ReadingTime < 0.0f ? std::string("> idle run") : Seconds(ReadingTime));
+                            ReadingTime < 0.0f ? std::string("none (no death without input)") : Seconds(ReadingTime));
     if (!Baseline && GoalTime >= 0.0f) {
         if (JitterRuns > 0) line += fmt::format("; jitter {}/{}", JitterClears, JitterRuns);
         if (TimingMargin >= 0.0f)
