@@ -204,10 +204,13 @@ TEST_F(StageVerifierTest, RandomSwipesThatClearTheStageFailItLaterInTheOrder) {
     EXPECT_NE(later.Line().find("random play"), std::string::npos) << later.Line();
 }
 
-TEST_F(StageVerifierTest, TheDrawListChangesNoVerdictOrFigure) {
+TEST_F(StageVerifierTest, NeitherTheDrawListNorParallelProcessesChangeAVerdictOrFigure) {
     Stage(1, true);
     Solution(1, CutScript(4.4f, 2.4f, 1.0f, true, 2.5f));
     const StageVerdict without = Verify(1, 40);
+    def.Jobs = 3;  // its replays shared by three processes
+    const StageVerdict parallel = Verify(1, 40);
+    def.Jobs = 1;
     def.BuildDrawList = true;
     const StageVerdict with = Verify(1, 40);
     auto figures = [](const StageVerdict& v) {
@@ -216,6 +219,7 @@ TEST_F(StageVerifierTest, TheDrawListChangesNoVerdictOrFigure) {
         return json.dump();
     };
     EXPECT_EQ(figures(without), figures(with));
+    EXPECT_EQ(figures(without), figures(parallel));
     EXPECT_GT(without.Runs, 20);
 }
 

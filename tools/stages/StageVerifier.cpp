@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <time.h>
+#include <sys/resource.h>
 
 #include <charconv>
 #include <chrono>
@@ -15,6 +15,7 @@
 #include "game/core/RemoteConfigDataStore.h"
 #include "tools/stages/StageMeasures.h"
 #include "tools/stages/StageRun.h"
+#include "tools/stages/StageWorkers.h"
 #include "tools/stages/SwipePlan.h"
 
 namespace tools {
@@ -66,10 +67,17 @@ std::string WhatHappened(const StageRunResult& run) {
     return fmt::format("no goal by {:.2f} s", report.Time);
 }
 
+// CPU seconds of this process and of its children that have ended (the
+// processes that judged parts of a stage), user and system time.
 double ProcessCpuSeconds() {
-    timespec now{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    double seconds = 0.0;
+    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage{};
+        ::getrusage(who, &usage);
+        for (const timeval& t : {usage.ru_utime, usage.ru_stime})
+            seconds += static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    }
+    return seconds;
 }
 
 // "1.23 s", or "none" for a negative figure.
@@ -182,74 +190,141 @@ StageVerdict StageVerdict::FromJson(const nlohmann::json& json) {
 
 namespace {
 
+// The replays of the full judgement fall into parts that need nothing of
+// one another: the jittered replays, the random play, and each swipe's
+// margins. Each part has its own replays (and so its own turn of load
+// frames), so the figures do not depend on whether the parts run in turn or
+// in parallel processes.
+enum class PartKind { Jitter, Random, Swipe };
+struct Part {
+    PartKind Kind;
+    std::size_t Swipe = 0;
+};
+
+nlohmann::json PlayPart(const Part& part, const SwipePlan& plan, const StageRunResult& idle, const StageBars& bars,
+                        const VerifyDef& def, int stageId) {
+    StageReplays replays(def, stageId, plan, idle.ReferencePixelsPerWorldUnit);
+    nlohmann::json out;
+    switch (part.Kind) {
+        case PartKind::Jitter:
+            out["clears"] = replays.JitterClears(def.Replays);
+            break;
+        case PartKind::Random:
+            out["clears"] = replays.RandomClears(def.Replays, *idle.Area);
+            break;
+        case PartKind::Swipe: {
+            const float fps = static_cast<float>(plan.Fps);
+            const int timingProbe = static_cast<int>(std::ceil(bars.TimingMargin * fps - 1e-3f));
+            const int positionProbe = static_cast<int>(std::ceil(bars.PositionMargin / POSITION_STEP_PIXELS));
+            int after = TIMING_SEARCH_FRAMES;
+            if (part.Swipe == 0) {  // far enough to see whether the first cut can wait for the reading time
+                const int readFrames = static_cast<int>(std::ceil(bars.ReadingTime * fps - 1e-3f));
+                after = std::max(after, readFrames - plan.Swipes[0].StartFrame + 1);
+            }
+            const WindowEdges timing = replays.TimingWindow(part.Swipe, timingProbe, after);
+            const WindowEdges across = replays.PositionWindow(part.Swipe, positionProbe);
+            out["timing"] = {timing.Before, timing.After};
+            out["across"] = {across.Before, across.After};
+            break;
+        }
+    }
+    out["runs"] = replays.Runs();
+    out["frames"] = replays.Stats().Frames;
+    out["work"] = replays.Stats().WorkSeconds;
+    return out;
+}
+
+// Adds a swipe's windows (frames, and steps of POSITION_STEP_PIXELS) to the verdict.
+void AddSwipeFigures(std::size_t index, WindowEdges timing, WindowEdges across, const SwipePlan& plan,
+                     const StageBars& bars, StageVerdict& verdict) {
+    const float fps = static_cast<float>(plan.Fps);
+    const float margin = static_cast<float>(std::min(timing.Before, timing.After)) / fps;
+    const float window = static_cast<float>(timing.Before + timing.After) / fps;
+    const float position = static_cast<float>(std::min(across.Before, across.After)) * POSITION_STEP_PIXELS;
+    const float span = static_cast<float>(across.Before + across.After) * POSITION_STEP_PIXELS;
+    const bool first = index == 0;
+    if (first || margin < verdict.TimingMargin) verdict.TimingMargin = margin;
+    if (first || window < verdict.TimingWindow) verdict.TimingWindow = window;
+    if (first || position < verdict.PositionMargin) verdict.PositionMargin = position;
+    if (first || span < verdict.PositionWindow) verdict.PositionWindow = span;
+    if (first) verdict.FirstCutUntil = static_cast<float>(plan.Swipes[0].StartFrame + timing.After) / fps;
+    if (margin < bars.TimingMargin - 1e-4f)
+        verdict.Problems.push_back(fmt::format("swipe {}: timing margin {:.2f} s ({:.2f} s early, {:.2f} s late), "
+                                               "at least {:.2f} s needed",
+                                               index + 1, margin, timing.Before / fps, timing.After / fps,
+                                               bars.TimingMargin));
+    if (position < bars.PositionMargin - 1e-3f)
+        verdict.Problems.push_back(fmt::format("swipe {}: position margin {:.0f} px ({:.0f} and {:.0f} px across), "
+                                               "at least {:.0f} px needed",
+                                               index + 1, position, across.Before * POSITION_STEP_PIXELS,
+                                               across.After * POSITION_STEP_PIXELS, bars.PositionMargin));
+}
+
 // The full judgement after the baseline passed: fills the figures and adds a problem per bar missed.
 void JudgeAtFingerScale(const SwipePlan& plan, const StageRunResult& idle, const StageBars& bars,
                         const VerifyDef& def, int stageId, StageVerdict& verdict) {
     if (verdict.ReadingTime >= 0.0f && verdict.ReadingTime < bars.ReadingTime - 1e-4f)
         verdict.Problems.push_back(fmt::format("reading time {:.2f} s, at least {:.1f} s needed",
                                                verdict.ReadingTime, bars.ReadingTime));
-    StageReplays replays(def, stageId, plan, idle.ReferencePixelsPerWorldUnit);
-    if (def.Replays > 0) {
-        verdict.JitterRuns = def.Replays;
-        verdict.JitterClears = replays.JitterClears(def.Replays);
-        const int needed = (bars.JitterClearsNeeded * def.Replays + 19) / 20;
-        if (verdict.JitterClears < needed)
-            verdict.Problems.push_back(fmt::format("finger jitter: {} of {} replays clear, {} needed",
-                                                   verdict.JitterClears, verdict.JitterRuns, needed));
-    }
-    if (def.Margins && !plan.Swipes.empty()) {
-        const float fps = static_cast<float>(plan.Fps);
-        const int timingProbe = static_cast<int>(std::ceil(bars.TimingMargin * fps - 1e-3f));
-        const int positionProbe = static_cast<int>(std::ceil(bars.PositionMargin / POSITION_STEP_PIXELS));
-        for (std::size_t i = 0; i < plan.Swipes.size(); ++i) {
-            int after = TIMING_SEARCH_FRAMES;
-            if (i == 0) {  // far enough to see whether the first cut can wait for the reading time
-                const int readFrames = static_cast<int>(std::ceil(bars.ReadingTime * fps - 1e-3f));
-                after = std::max(after, readFrames - plan.Swipes[0].StartFrame + 1);
+    std::vector<Part> parts;
+    if (def.Replays > 0) parts.push_back({PartKind::Jitter});
+    if (def.Margins)
+        for (std::size_t i = 0; i < plan.Swipes.size(); ++i) parts.push_back({PartKind::Swipe, i});
+    if (def.Replays > 0 && idle.Area) parts.push_back({PartKind::Random});
+
+    std::vector<nlohmann::json> results(parts.size());
+    std::string lost;
+    ForkEach(
+        parts.size(), def.Jobs,
+        [&](std::size_t i) { return PlayPart(parts[i], plan, idle, bars, def, stageId).dump(); },
+        [&](std::size_t i, const std::string& text) {
+            results[i] = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+        },
+        [&](std::size_t, const std::string& why) { lost = why; });
+    if (!lost.empty()) verdict.Problems.push_back("a part of the judgement was lost: " + lost);
+
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const nlohmann::json& result = results[i];
+        if (!result.is_object()) continue;
+        verdict.Runs += result.value("runs", 0);
+        verdict.Stats.Frames += result.value("frames", std::uint64_t{0});
+        verdict.Stats.WorkSeconds += result.value("work", 0.0);
+        switch (parts[i].Kind) {
+            case PartKind::Jitter: {
+                verdict.JitterRuns = def.Replays;
+                verdict.JitterClears = result.value("clears", 0);
+                const int needed = (bars.JitterClearsNeeded * def.Replays + 19) / 20;
+                if (verdict.JitterClears < needed)
+                    verdict.Problems.push_back(fmt::format("finger jitter: {} of {} replays clear, {} needed",
+                                                           verdict.JitterClears, verdict.JitterRuns, needed));
+                break;
             }
-            const WindowEdges timing = replays.TimingWindow(i, timingProbe, after);
-            const WindowEdges across = replays.PositionWindow(i, positionProbe);
-            const float margin = static_cast<float>(std::min(timing.Before, timing.After)) / fps;
-            const float window = static_cast<float>(timing.Before + timing.After) / fps;
-            const float position = static_cast<float>(std::min(across.Before, across.After)) * POSITION_STEP_PIXELS;
-            const float span = static_cast<float>(across.Before + across.After) * POSITION_STEP_PIXELS;
-            const bool first = i == 0;
-            if (first || margin < verdict.TimingMargin) verdict.TimingMargin = margin;
-            if (first || window < verdict.TimingWindow) verdict.TimingWindow = window;
-            if (first || position < verdict.PositionMargin) verdict.PositionMargin = position;
-            if (first || span < verdict.PositionWindow) verdict.PositionWindow = span;
-            if (first) verdict.FirstCutUntil = static_cast<float>(plan.Swipes[0].StartFrame + timing.After) / fps;
-            if (margin < bars.TimingMargin - 1e-4f)
-                verdict.Problems.push_back(fmt::format("swipe {}: timing margin {:.2f} s ({:.2f} s early, {:.2f} s "
-                                                       "late), at least {:.2f} s needed",
-                                                       i + 1, margin, timing.Before / fps, timing.After / fps,
-                                                       bars.TimingMargin));
-            if (position < bars.PositionMargin - 1e-3f)
-                verdict.Problems.push_back(fmt::format("swipe {}: position margin {:.0f} px ({:.0f} and {:.0f} px "
-                                                       "across), at least {:.0f} px needed",
-                                                       i + 1, position, across.Before * POSITION_STEP_PIXELS,
-                                                       across.After * POSITION_STEP_PIXELS, bars.PositionMargin));
-        }
-        if (verdict.FirstCutUntil < bars.ReadingTime - 1e-4f)
-            verdict.Problems.push_back(fmt::format("the first cut must come by {:.2f} s, before the reading time "
-                                                   "of {:.1f} s",
-                                                   verdict.FirstCutUntil, bars.ReadingTime));
-    }
-    if (def.Replays > 0) {
-        if (!idle.Area) {
-            verdict.Problems.push_back("random play: the stage has no play area (no colliders)");
-        } else {
-            verdict.RandomRuns = def.Replays;
-            verdict.RandomClears = replays.RandomClears(def.Replays, *idle.Area);
-            const int allowed = bars.RandomClearsAllowed * def.Replays / 20;
-            if (bars.JudgeRandomPlay && verdict.RandomClears > allowed)
-                verdict.Problems.push_back(fmt::format("random play: {} of {} replays clear, at most {} allowed",
-                                                       verdict.RandomClears, verdict.RandomRuns, allowed));
+            case PartKind::Swipe: {
+                const auto timing = result.value("timing", std::vector<int>{0, 0});
+                const auto across = result.value("across", std::vector<int>{0, 0});
+                if (timing.size() == 2 && across.size() == 2)
+                    AddSwipeFigures(parts[i].Swipe, {timing[0], timing[1]}, {across[0], across[1]}, plan, bars,
+                                    verdict);
+                if (parts[i].Swipe + 1 == plan.Swipes.size() && verdict.FirstCutUntil >= 0.0f &&
+                    verdict.FirstCutUntil < bars.ReadingTime - 1e-4f)
+                    verdict.Problems.push_back(fmt::format("the first cut must come by {:.2f} s, before the "
+                                                           "reading time of {:.1f} s",
+                                                           verdict.FirstCutUntil, bars.ReadingTime));
+                break;
+            }
+            case PartKind::Random: {
+                verdict.RandomRuns = def.Replays;
+                verdict.RandomClears = result.value("clears", 0);
+                const int allowed = bars.RandomClearsAllowed * def.Replays / 20;
+                if (bars.JudgeRandomPlay && verdict.RandomClears > allowed)
+                    verdict.Problems.push_back(fmt::format("random play: {} of {} replays clear, at most {} allowed",
+                                                           verdict.RandomClears, verdict.RandomRuns, allowed));
+                break;
+            }
         }
     }
-    verdict.Runs += replays.Runs();
-    verdict.Stats.Frames += replays.Stats().Frames;
-    verdict.Stats.WorkSeconds += replays.Stats().WorkSeconds;
+    if (def.Replays > 0 && !idle.Area)
+        verdict.Problems.push_back("random play: the stage has no play area (no colliders)");
 }
 
 }  // namespace

@@ -94,6 +94,8 @@ struct VerifyDef {
     std::uint64_t Seed = 1;
     /// Build the draw list every frame, as a window would (verdicts must not change).
     bool BuildDrawList = false;
+    /// Processes that share one stage's replays (1: all in this process); the figures are the same either way.
+    int Jobs = 1;
 };
 
 struct StageVerdict {

@@ -16,7 +16,7 @@ namespace {
 struct Worker {
     pid_t Pid = -1;
     int Pipe = -1;
-    std::size_t Stage = 0;
+    std::size_t Item = 0;
     std::string Received;
 };
 
@@ -32,74 +32,58 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-// The verdict a worker sent, or a failed one that says how the worker ended.
-StageVerdict Collect(const ShippedStage& stage, const Worker& worker) {
+// How a finished child ended, in words; empty when it exited normally.
+std::string Reap(pid_t pid) {
     int status = 0;
-    while (::waitpid(worker.Pid, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (!worker.Received.empty()) {
-        const nlohmann::json json = nlohmann::json::parse(worker.Received, nullptr, /*allow_exceptions=*/false);
-        if (json.is_object()) return StageVerdict::FromJson(json);
-    }
-    StageVerdict failed;
-    failed.Id = stage.Id;
-    failed.Name = stage.Name();
-    failed.Position = DefaultOrderPosition(stage.Id);
-    failed.Problems.push_back(WIFSIGNALED(status)
-                                  ? fmt::format("the judging process died of signal {}", WTERMSIG(status))
-                                  : fmt::format("the judging process exited with {} and no verdict",
-                                                WIFEXITED(status) ? WEXITSTATUS(status) : -1));
-    return failed;
+    if (WIFSIGNALED(status)) return fmt::format("the judging process died of signal {}", WTERMSIG(status));
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return fmt::format("the judging process exited with {}", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    return {};
 }
 
 }  // namespace
 
-std::vector<StageVerdict> JudgeInWorkers(const std::vector<ShippedStage>& stages, const VerifyDef& def, int jobs,
-                                         const std::function<void(const StageVerdict&)>& done) {
-    std::vector<StageVerdict> verdicts(stages.size());
-    if (jobs <= 1 || stages.size() <= 1) {
-        for (std::size_t i = 0; i < stages.size(); ++i) {
-            verdicts[i] = VerifyStage(stages[i], def);
-            done(verdicts[i]);
-        }
-        return verdicts;
+void ForkEach(std::size_t count, int jobs, const std::function<std::string(std::size_t)>& work,
+              const std::function<void(std::size_t, const std::string&)>& done,
+              const std::function<void(std::size_t, const std::string&)>& failed) {
+    if (jobs <= 1 || count <= 1) {
+        for (std::size_t i = 0; i < count; ++i) done(i, work(i));
+        return;
     }
-
     std::vector<Worker> running;
     std::size_t next = 0;
     auto finish = [&](std::size_t slot) {
         Worker worker = std::move(running[slot]);
         running.erase(running.begin() + static_cast<std::ptrdiff_t>(slot));
         ::close(worker.Pipe);
-        verdicts[worker.Stage] = Collect(stages[worker.Stage], worker);
-        done(verdicts[worker.Stage]);
+        const std::string ended = Reap(worker.Pid);
+        if (ended.empty() && !worker.Received.empty())
+            done(worker.Item, worker.Received);
+        else
+            failed(worker.Item, ended.empty() ? std::string("the judging process sent nothing") : ended);
     };
-    while (next < stages.size() || !running.empty()) {
-        while (next < stages.size() && static_cast<int>(running.size()) < jobs) {
+    while (next < count || !running.empty()) {
+        while (next < count && static_cast<int>(running.size()) < jobs) {
             int fds[2];
-            if (::pipe(fds) != 0) {
-                StageVerdict failed = VerifyStage(stages[next], def);  // no pipe: judge it here
-                verdicts[next] = failed;
-                done(failed);
-                ++next;
-                continue;
-            }
-            const pid_t pid = ::fork();
+            const pid_t pid = ::pipe(fds) == 0 ? ::fork() : -2;
             if (pid == 0) {
                 ::close(fds[0]);
-                const StageVerdict verdict = VerifyStage(stages[next], def);
-                const bool sent = WriteAll(fds[1], verdict.ToJson().dump() + "\n");
+                const bool sent = WriteAll(fds[1], work(next));
                 ::close(fds[1]);
                 ::_exit(sent ? 0 : 1);
             }
-            ::close(fds[1]);
-            if (pid < 0) {
-                ::close(fds[0]);
-                verdicts[next] = VerifyStage(stages[next], def);  // cannot fork: judge it here
-                done(verdicts[next]);
+            if (pid < 0) {  // no pipe or no process: do it here
+                if (pid == -1) {
+                    ::close(fds[0]);
+                    ::close(fds[1]);
+                }
+                done(next, work(next));
                 ++next;
                 continue;
             }
+            ::close(fds[1]);
             running.push_back({pid, fds[0], next, {}});
             ++next;
         }
@@ -116,6 +100,36 @@ std::vector<StageVerdict> JudgeInWorkers(const std::vector<ShippedStage>& stages
                 finish(i);
         }
     }
+}
+
+std::vector<StageVerdict> JudgeInWorkers(const std::vector<ShippedStage>& stages, const VerifyDef& def, int jobs,
+                                         const std::function<void(const StageVerdict&)>& done) {
+    std::vector<StageVerdict> verdicts(stages.size());
+    ForkEach(
+        stages.size(), jobs, [&](std::size_t i) { return VerifyStage(stages[i], def).ToJson().dump(); },
+        [&](std::size_t i, const std::string& text) {
+            const nlohmann::json json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+            if (!json.is_object()) {
+                StageVerdict failed;
+                failed.Id = stages[i].Id;
+                failed.Name = stages[i].Name();
+                failed.Position = DefaultOrderPosition(stages[i].Id);
+                failed.Problems.push_back("the judging process sent an unreadable verdict");
+                verdicts[i] = failed;
+            } else {
+                verdicts[i] = StageVerdict::FromJson(json);
+            }
+            done(verdicts[i]);
+        },
+        [&](std::size_t i, const std::string& why) {
+            StageVerdict failed;
+            failed.Id = stages[i].Id;
+            failed.Name = stages[i].Name();
+            failed.Position = DefaultOrderPosition(stages[i].Id);
+            failed.Problems.push_back(why);
+            verdicts[i] = failed;
+            done(failed);
+        });
     return verdicts;
 }
 

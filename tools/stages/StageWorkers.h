@@ -9,12 +9,22 @@
 //
 //   tools::JudgeInWorkers(stages, def, jobs, [](const tools::StageVerdict& v) { std::cout << v.Line(); });
 
+#include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "tools/stages/StageVerifier.h"
 
 namespace tools {
+
+/// Runs `work(i)` for every i below `count`, at most `jobs` at a time, each
+/// in a forked child (all in this process with one job); `done(i, text)`
+/// gets what `work` returned, in the parent, as each finishes. A child that
+/// dies or sends nothing gives `failed(i, why)` instead.
+void ForkEach(std::size_t count, int jobs, const std::function<std::string(std::size_t)>& work,
+              const std::function<void(std::size_t, const std::string&)>& done,
+              const std::function<void(std::size_t, const std::string&)>& failed);
 
 /// Judges every stage with VerifyStage; returns the verdicts in the order of `stages`.
 std::vector<StageVerdict> JudgeInWorkers(const std::vector<ShippedStage>& stages, const VerifyDef& def, int jobs,

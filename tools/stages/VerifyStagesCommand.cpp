@@ -103,9 +103,12 @@ int VerifyStagesMain(int argc, const char* const* argv, const std::filesystem::p
     }
 
     if (!verbose) engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    // Cores left over when there are fewer stages than jobs share each stage's replays.
+    const int stageJobs = std::min<int>(jobs, static_cast<int>(stages.size()));
+    def.Jobs = std::max(1, jobs / stageJobs);
     int passed = 0, failed = 0;
     const std::vector<StageVerdict> verdicts =
-        JudgeInWorkers(stages, def, std::min<int>(jobs, static_cast<int>(stages.size())), [&](const StageVerdict& v) {
+        JudgeInWorkers(stages, def, stageJobs, [&](const StageVerdict& v) {
             (v.Passed ? passed : failed) += 1;
             out << v.Line() << std::endl;
         });
