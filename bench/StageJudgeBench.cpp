@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
     for (const tools::ShippedStage& stage : tools::FindShippedStages(AssetsDir())) {
         if (stage.Template.empty() || stage.Solution.empty()) continue;
         for (const bool drawList : {false, true})
-            benchmark::RegisterBenchmark((stage.Name() + (drawList ? "/draw_list" : "")).c_str(), BM_JudgeStage,
-                                         stage, drawList)
+            benchmark::RegisterBenchmark((stage.Name() + (drawList ? "/draw_list" : "")).c_str(),
+                                         BM_JudgeStage, stage, drawList)
                 ->Unit(benchmark::kMillisecond)
                 ->MeasureProcessCPUTime()
                 ->Iterations(1);

@@ -9,14 +9,14 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <tuple>
-#include <nlohmann/json.hpp>
 
 #include "common/TempDir.h"
 #include "engine/run/RunEvents.h"
-#include "tools/stages/StageRun.h"
 #include "tools/stages/StageCsv.h"
+#include "tools/stages/StageRun.h"
 #include "tools/stages/StageVerifier.h"
 #include "tools/stages/SwipePlan.h"
 #include "tools/stages/VerifyStagesCommand.h"
@@ -298,14 +298,16 @@ TEST_F(StageVerifierTest, TheCommandPrintsALinePerStageAndTheTotalsAndWritesACsv
     EXPECT_NE(lines[2].find("clears without input"), std::string::npos) << lines[2];
     EXPECT_EQ(lines[3].rfind("Stage_003,3,3,1,", 0), 0u) << lines[3];
 
-    const auto [oneCode, oneOut, oneErr] = run({"verify-stages", "--stage", "3", "--baseline", "--csv", csv.c_str()});
+    const auto [oneCode, oneOut, oneErr] =
+        run({"verify-stages", "--stage", "3", "--baseline", "--csv", csv.c_str()});
     EXPECT_EQ(oneCode, 0) << oneErr;
     EXPECT_NE(oneOut.find("1 passed, 0 failed"), std::string::npos) << oneOut;
     lines = rows();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].rfind("Stage_003,", 0), 0u);
 
-    const auto [badCode, badOut, badErr] = run({"verify-stages", "--csv", (assets / "no" / "such" / "f.csv").c_str()});
+    const auto [badCode, badOut, badErr] =
+        run({"verify-stages", "--csv", (assets / "no" / "such" / "f.csv").c_str()});
     EXPECT_EQ(badCode, 2);
     EXPECT_NE(badErr.find("cannot write the CSV file"), std::string::npos) << badErr;
     ::unsetenv("ZORVELL_ASSETS");

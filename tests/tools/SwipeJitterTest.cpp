@@ -73,7 +73,8 @@ TEST(SwipePlan, StartFramesFollowTheScriptPlayersClock) {
     EXPECT_EQ(plan.Prefix.size(), 1u);
     ASSERT_EQ(plan.Suffix.size(), 1u);
     EXPECT_EQ(plan.Suffix[0].Event, "goal");
-    EXPECT_EQ(Starts(PlanOf(plan.ToScript())), Starts(plan)) << "the script of a plan has the plan's timeline";
+    EXPECT_EQ(Starts(PlanOf(plan.ToScript())), Starts(plan))
+        << "the script of a plan has the plan's timeline";
 }
 
 TEST(SwipePlan, AMovedSwipeLeavesTheOthersAtTheirFramesAndOverlapsPlayInTurn) {

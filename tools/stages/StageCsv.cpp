@@ -28,12 +28,12 @@ void WriteStageCsv(std::ostream& out, const std::vector<StageVerdict>& verdicts)
         const std::string rate =
             v.JitterRuns > 0 ? fmt::format("{:.2f}", static_cast<double>(v.JitterClears) / v.JitterRuns) : "";
         out << fmt::format("{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{:.2f},{}\n", v.Name, v.Id,
-                           v.Position, v.Passed ? 1 : 0, Figure(v.GoalTime, 2), v.Cuts, Figure(v.ReadingTime, 2),
-                           v.JitterRuns > 0 ? std::to_string(v.JitterClears) : "", v.JitterRuns, rate,
-                           Figure(v.TimingMargin, 3), Figure(v.TimingWindow, 3), Figure(v.PositionMargin, 0),
-                           Figure(v.PositionWindow, 0), Figure(v.FirstCutUntil, 2),
-                           v.RandomRuns > 0 ? std::to_string(v.RandomClears) : "", v.RandomRuns, v.Runs,
-                           v.CpuSeconds, Quoted(problems));
+                           v.Position, v.Passed ? 1 : 0, Figure(v.GoalTime, 2), v.Cuts,
+                           Figure(v.ReadingTime, 2), v.JitterRuns > 0 ? std::to_string(v.JitterClears) : "",
+                           v.JitterRuns, rate, Figure(v.TimingMargin, 3), Figure(v.TimingWindow, 3),
+                           Figure(v.PositionMargin, 0), Figure(v.PositionWindow, 0),
+                           Figure(v.FirstCutUntil, 2), v.RandomRuns > 0 ? std::to_string(v.RandomClears) : "",
+                           v.RandomRuns, v.Runs, v.CpuSeconds, Quoted(problems));
     }
 }
 

@@ -36,10 +36,14 @@ std::pair<glm::vec2, int> OnEdge(std::mt19937_64& random, const zorvell::PlayAre
         if (at <= lengths[edge] || edge == 3) {
             const float t = static_cast<float>(std::min<double>(at, lengths[edge]));
             switch (edge) {
-                case 0: return {{area.Min.x + t, area.Min.y}, 0};
-                case 1: return {{area.Max.x, area.Min.y + t}, 1};
-                case 2: return {{area.Max.x - t, area.Max.y}, 2};
-                default: return {{area.Min.x, area.Max.y - t}, 3};
+                case 0:
+                    return {{area.Min.x + t, area.Min.y}, 0};
+                case 1:
+                    return {{area.Max.x, area.Min.y + t}, 1};
+                case 2:
+                    return {{area.Max.x - t, area.Max.y}, 2};
+                default:
+                    return {{area.Min.x, area.Max.y - t}, 3};
             }
         }
         at -= lengths[edge];
@@ -57,7 +61,8 @@ engine::InputStep WaitForGoal(float timeout) {
 
 }  // namespace
 
-StageReplays::StageReplays(const VerifyDef& def, int stageId, SwipePlan plan, float referencePixelsPerWorldUnit)
+StageReplays::StageReplays(const VerifyDef& def, int stageId, SwipePlan plan,
+                           float referencePixelsPerWorldUnit)
     : _def(def), _stageId(stageId), _plan(std::move(plan)), _pixelsPerUnit(referencePixelsPerWorldUnit) {}
 
 bool StageReplays::Clears(const SwipePlan& plan) {
@@ -99,14 +104,16 @@ int StageReplays::RandomClears(int count, const zorvell::PlayArea& area) {
         for (int i = 0; i < RANDOM_SWIPES; ++i) {
             auto [from, fromEdge] = OnEdge(random, area);
             auto [to, toEdge] = OnEdge(random, area);
-            while (toEdge == fromEdge) std::tie(to, toEdge) = OnEdge(random, area);  // across, not along an edge
+            while (toEdge == fromEdge)
+                std::tie(to, toEdge) = OnEdge(random, area);  // across, not along an edge
             PlannedSwipe swipe;
             swipe.Step.Kind = engine::StepKind::Swipe;
             swipe.Step.From = from;
             swipe.Step.To = to;
             swipe.Step.Space = engine::PointSpace::World;
             swipe.Step.Duration = RANDOM_SWIPE_SECONDS;
-            swipe.StartFrame = static_cast<int>(Uniform(random) * RANDOM_START_SECONDS * static_cast<float>(plan.Fps));
+            swipe.StartFrame =
+                static_cast<int>(Uniform(random) * RANDOM_START_SECONDS * static_cast<float>(plan.Fps));
             plan.Swipes.push_back(swipe);
         }
         plan.Suffix = {WaitForGoal(RANDOM_GOAL_TIMEOUT)};
@@ -145,7 +152,8 @@ WindowEdges StageReplays::TimingWindow(std::size_t index, int firstProbe, int af
         return Clears(plan);
     };
     WindowEdges edges;
-    edges.Before = Edge([&](int k) { return shifted(-k); }, firstProbe, std::min(start, TIMING_SEARCH_FRAMES));
+    edges.Before =
+        Edge([&](int k) { return shifted(-k); }, firstProbe, std::min(start, TIMING_SEARCH_FRAMES));
     edges.After = Edge([&](int k) { return shifted(k); }, firstProbe, after);
     return edges;
 }
@@ -153,8 +161,8 @@ WindowEdges StageReplays::TimingWindow(std::size_t index, int firstProbe, int af
 WindowEdges StageReplays::PositionWindow(std::size_t index, int firstProbe) {
     auto shifted = [&](int steps) {
         SwipePlan plan = _plan;
-        plan.Swipes[index].Step =
-            ShiftedAcross(plan.Swipes[index].Step, static_cast<float>(steps) * POSITION_STEP_PIXELS, _pixelsPerUnit);
+        plan.Swipes[index].Step = ShiftedAcross(
+            plan.Swipes[index].Step, static_cast<float>(steps) * POSITION_STEP_PIXELS, _pixelsPerUnit);
         return Clears(plan);
     };
     const int limit = static_cast<int>(POSITION_SEARCH_PIXELS / POSITION_STEP_PIXELS);

@@ -40,9 +40,9 @@ public:
     int JitterClears(int count);
     /// Clears of `count` random-play replays in `area`.
     int RandomClears(int count, const zorvell::PlayArea& area);
-    /// Start frames around swipe `index`'s that still clear: at most `before`
-    /// earlier (and never before the load) and `after` later; the first probe
-    /// each way is at `firstProbe` frames.
+    /// Start frames around swipe `index`'s that still clear: up to
+    /// TIMING_SEARCH_FRAMES earlier (never before the load) and up to `after`
+    /// later; the first probe each way is `firstProbe` frames out.
     WindowEdges TimingWindow(std::size_t index, int firstProbe, int after);
     /// Steps of POSITION_STEP_PIXELS across swipe `index` that still clear, each way.
     WindowEdges PositionWindow(std::size_t index, int firstProbe);

@@ -61,7 +61,8 @@ bool HasOutcome(const engine::RunEvents& events) {
 }
 
 bool IsOutcome(std::string_view name) {
-    return name == engine::RunEvents::GOAL || name == engine::RunEvents::DEAD || name == engine::RunEvents::FELL;
+    return name == engine::RunEvents::GOAL || name == engine::RunEvents::DEAD ||
+           name == engine::RunEvents::FELL;
 }
 
 // waitFor level-loaded, a wait of `frames` frames, the reset button.
@@ -168,7 +169,8 @@ StageRunResult PlayStage(const StageRunDef& def) {
             engine.Frame(delta);
             run.AfterFrame();
             result.Stats.Add(std::chrono::duration<double>(Clock::now() - frameStart).count());
-            if (!result.Area && run.Events().Count(engine::RunEvents::LEVEL_LOADED) > 0) result.Area = LiveStageArea();
+            if (!result.Area && run.Events().Count(engine::RunEvents::LEVEL_LOADED) > 0)
+                result.Area = LiveStageArea();
             if (def.StopAtOutcome && HasOutcome(run.Events())) break;
         }
         result.Stats.WallSeconds = std::chrono::duration<double>(Clock::now() - start).count();

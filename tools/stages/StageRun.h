@@ -33,9 +33,9 @@
 #include <string_view>
 
 #include "app/FrameStats.h"
-#include "game/core/PlayArea.h"
 #include "engine/run/InputScript.h"
 #include "engine/run/RunReport.h"
+#include "game/core/PlayArea.h"
 
 namespace tools {
 

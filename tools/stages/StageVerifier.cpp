@@ -1,7 +1,6 @@
 #include "tools/stages/StageVerifier.h"
 
 #include <fmt/format.h>
-
 #include <sys/resource.h>
 
 #include <charconv>
@@ -132,14 +131,16 @@ StageBars StageBars::AtPosition(int position) {
 std::string StageVerdict::Line() const {
     std::string line = fmt::format("{}  {}  pos {:>3}  ", Name, Passed ? "ok  " : "FAIL", Position);
     if (GoalTime >= 0.0f)
-        line += fmt::format("goal {:.2f} s, {} cut{}; reading {}", GoalTime, Cuts, Cuts == 1 ? "" : "s",
-                            ReadingTime < 0.0f ? std::string("none (no death without input)") : Seconds(ReadingTime));
+        line += fmt::format(
+            "goal {:.2f} s, {} cut{}; reading {}", GoalTime, Cuts, Cuts == 1 ? "" : "s",
+            ReadingTime < 0.0f ? std::string("none (no death without input)") : Seconds(ReadingTime));
     if (!Baseline && GoalTime >= 0.0f) {
         if (JitterRuns > 0) line += fmt::format("; jitter {}/{}", JitterClears, JitterRuns);
         if (TimingMargin >= 0.0f)
-            line += fmt::format("; timing {:.2f} s (window {:.2f} s); position {:.0f} px (window {:.0f} px); "
-                                "first cut until {}",
-                                TimingMargin, TimingWindow, PositionMargin, PositionWindow, Seconds(FirstCutUntil));
+            line += fmt::format(
+                "; timing {:.2f} s (window {:.2f} s); position {:.0f} px (window {:.0f} px); "
+                "first cut until {}",
+                TimingMargin, TimingWindow, PositionMargin, PositionWindow, Seconds(FirstCutUntil));
         if (RandomRuns > 0) line += fmt::format("; random {}/{}", RandomClears, RandomRuns);
     }
     line += fmt::format("  ({} runs, {:.1f} cpu-s)", Runs, CpuSeconds);
@@ -148,14 +149,31 @@ std::string StageVerdict::Line() const {
 }
 
 nlohmann::json StageVerdict::ToJson() const {
-    return {{"id", Id}, {"name", Name}, {"position", Position}, {"passed", Passed}, {"problems", Problems},
-            {"baseline", Baseline}, {"goalTime", GoalTime}, {"cuts", Cuts},
-            {"clearsWithoutInput", ClearsWithoutInput}, {"readingTime", ReadingTime}, {"swipes", Swipes},
-            {"jitterRuns", JitterRuns}, {"jitterClears", JitterClears}, {"randomRuns", RandomRuns},
-            {"randomClears", RandomClears}, {"timingMargin", TimingMargin}, {"timingWindow", TimingWindow},
-            {"positionMargin", PositionMargin}, {"positionWindow", PositionWindow},
-            {"firstCutUntil", FirstCutUntil}, {"runs", Runs}, {"frames", Stats.Frames},
-            {"workSeconds", Stats.WorkSeconds}, {"cpuSeconds", CpuSeconds}, {"wallSeconds", WallSeconds}};
+    return {{"id", Id},
+            {"name", Name},
+            {"position", Position},
+            {"passed", Passed},
+            {"problems", Problems},
+            {"baseline", Baseline},
+            {"goalTime", GoalTime},
+            {"cuts", Cuts},
+            {"clearsWithoutInput", ClearsWithoutInput},
+            {"readingTime", ReadingTime},
+            {"swipes", Swipes},
+            {"jitterRuns", JitterRuns},
+            {"jitterClears", JitterClears},
+            {"randomRuns", RandomRuns},
+            {"randomClears", RandomClears},
+            {"timingMargin", TimingMargin},
+            {"timingWindow", TimingWindow},
+            {"positionMargin", PositionMargin},
+            {"positionWindow", PositionWindow},
+            {"firstCutUntil", FirstCutUntil},
+            {"runs", Runs},
+            {"frames", Stats.Frames},
+            {"workSeconds", Stats.WorkSeconds},
+            {"cpuSeconds", CpuSeconds},
+            {"wallSeconds", WallSeconds}};
 }
 
 StageVerdict StageVerdict::FromJson(const nlohmann::json& json) {
@@ -201,8 +219,8 @@ struct Part {
     std::size_t Swipe = 0;
 };
 
-nlohmann::json PlayPart(const Part& part, const SwipePlan& plan, const StageRunResult& idle, const StageBars& bars,
-                        const VerifyDef& def, int stageId) {
+nlohmann::json PlayPart(const Part& part, const SwipePlan& plan, const StageRunResult& idle,
+                        const StageBars& bars, const VerifyDef& def, int stageId) {
     StageReplays replays(def, stageId, plan, idle.ReferencePixelsPerWorldUnit);
     nlohmann::json out;
     switch (part.Kind) {
@@ -249,15 +267,16 @@ void AddSwipeFigures(std::size_t index, WindowEdges timing, WindowEdges across, 
     if (first || span < verdict.PositionWindow) verdict.PositionWindow = span;
     if (first) verdict.FirstCutUntil = static_cast<float>(plan.Swipes[0].StartFrame + timing.After) / fps;
     if (margin < bars.TimingMargin - 1e-4f)
-        verdict.Problems.push_back(fmt::format("swipe {}: timing margin {:.2f} s ({:.2f} s early, {:.2f} s late), "
-                                               "at least {:.2f} s needed",
-                                               index + 1, margin, timing.Before / fps, timing.After / fps,
-                                               bars.TimingMargin));
+        verdict.Problems.push_back(
+            fmt::format("swipe {}: timing margin {:.2f} s ({:.2f} s early, {:.2f} s late), "
+                        "at least {:.2f} s needed",
+                        index + 1, margin, timing.Before / fps, timing.After / fps, bars.TimingMargin));
     if (position < bars.PositionMargin - 1e-3f)
-        verdict.Problems.push_back(fmt::format("swipe {}: position margin {:.0f} px ({:.0f} and {:.0f} px across), "
-                                               "at least {:.0f} px needed",
-                                               index + 1, position, across.Before * POSITION_STEP_PIXELS,
-                                               across.After * POSITION_STEP_PIXELS, bars.PositionMargin));
+        verdict.Problems.push_back(
+            fmt::format("swipe {}: position margin {:.0f} px ({:.0f} and {:.0f} px across), "
+                        "at least {:.0f} px needed",
+                        index + 1, position, across.Before * POSITION_STEP_PIXELS,
+                        across.After * POSITION_STEP_PIXELS, bars.PositionMargin));
 }
 
 // The full judgement after the baseline passed: fills the figures and adds a problem per bar missed.
@@ -303,13 +322,14 @@ void JudgeAtFingerScale(const SwipePlan& plan, const StageRunResult& idle, const
                 const auto timing = result.value("timing", std::vector<int>{0, 0});
                 const auto across = result.value("across", std::vector<int>{0, 0});
                 if (timing.size() == 2 && across.size() == 2)
-                    AddSwipeFigures(parts[i].Swipe, {timing[0], timing[1]}, {across[0], across[1]}, plan, bars,
-                                    verdict);
+                    AddSwipeFigures(parts[i].Swipe, {timing[0], timing[1]}, {across[0], across[1]}, plan,
+                                    bars, verdict);
                 if (parts[i].Swipe + 1 == plan.Swipes.size() && verdict.FirstCutUntil >= 0.0f &&
                     verdict.FirstCutUntil < bars.ReadingTime - 1e-4f)
-                    verdict.Problems.push_back(fmt::format("the first cut must come by {:.2f} s, before the "
-                                                           "reading time of {:.1f} s",
-                                                           verdict.FirstCutUntil, bars.ReadingTime));
+                    verdict.Problems.push_back(
+                        fmt::format("the first cut must come by {:.2f} s, before the "
+                                    "reading time of {:.1f} s",
+                                    verdict.FirstCutUntil, bars.ReadingTime));
                 break;
             }
             case PartKind::Random: {
@@ -317,8 +337,9 @@ void JudgeAtFingerScale(const SwipePlan& plan, const StageRunResult& idle, const
                 verdict.RandomClears = result.value("clears", 0);
                 const int allowed = bars.RandomClearsAllowed * def.Replays / 20;
                 if (bars.JudgeRandomPlay && verdict.RandomClears > allowed)
-                    verdict.Problems.push_back(fmt::format("random play: {} of {} replays clear, at most {} allowed",
-                                                           verdict.RandomClears, verdict.RandomRuns, allowed));
+                    verdict.Problems.push_back(
+                        fmt::format("random play: {} of {} replays clear, at most {} allowed",
+                                    verdict.RandomClears, verdict.RandomRuns, allowed));
                 break;
             }
         }

@@ -94,7 +94,8 @@ struct VerifyDef {
     std::uint64_t Seed = 1;
     /// Build the draw list every frame, as a window would (verdicts must not change).
     bool BuildDrawList = false;
-    /// Processes that share one stage's replays (1: all in this process); the figures are the same either way.
+    /// Processes that share one stage's replays (1: all in this process); the figures are the same either
+    /// way.
     int Jobs = 1;
 };
 
@@ -114,7 +115,8 @@ struct StageVerdict {
     int Cuts = 0;
     /// The run without input reached the goal.
     bool ClearsWithoutInput = false;
-    /// Game seconds from the load to the first death or fall without input; negative: none within IdleSeconds.
+    /// Game seconds from the load to the first death or fall without input; negative: none within
+    /// IdleSeconds.
     float ReadingTime = -1.0f;
     /// Swipes of the solution.
     int Swipes = 0;
@@ -123,7 +125,8 @@ struct StageVerdict {
     int JitterClears = 0;
     int RandomRuns = 0;
     int RandomClears = 0;
-    /// Smallest margin and narrowest window over the swipes: seconds, and reference px (negative: not measured).
+    /// Smallest margin and narrowest window over the swipes: seconds, and reference px (negative: not
+    /// measured).
     float TimingMargin = -1.0f;
     float TimingWindow = -1.0f;
     float PositionMargin = -1.0f;

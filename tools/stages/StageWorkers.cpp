@@ -39,7 +39,8 @@ std::string Reap(pid_t pid) {
     }
     if (WIFSIGNALED(status)) return fmt::format("the judging process died of signal {}", WTERMSIG(status));
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return fmt::format("the judging process exited with {}", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        return fmt::format("the judging process exited with {}",
+                           WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     return {};
 }
 
@@ -102,8 +103,8 @@ void ForkEach(std::size_t count, int jobs, const std::function<std::string(std::
     }
 }
 
-std::vector<StageVerdict> JudgeInWorkers(const std::vector<ShippedStage>& stages, const VerifyDef& def, int jobs,
-                                         const std::function<void(const StageVerdict&)>& done) {
+std::vector<StageVerdict> JudgeInWorkers(const std::vector<ShippedStage>& stages, const VerifyDef& def,
+                                         int jobs, const std::function<void(const StageVerdict&)>& done) {
     std::vector<StageVerdict> verdicts(stages.size());
     ForkEach(
         stages.size(), jobs, [&](std::size_t i) { return VerifyStage(stages[i], def).ToJson().dump(); },

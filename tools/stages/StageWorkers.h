@@ -27,7 +27,7 @@ void ForkEach(std::size_t count, int jobs, const std::function<std::string(std::
               const std::function<void(std::size_t, const std::string&)>& failed);
 
 /// Judges every stage with VerifyStage; returns the verdicts in the order of `stages`.
-std::vector<StageVerdict> JudgeInWorkers(const std::vector<ShippedStage>& stages, const VerifyDef& def, int jobs,
-                                         const std::function<void(const StageVerdict&)>& done);
+std::vector<StageVerdict> JudgeInWorkers(const std::vector<ShippedStage>& stages, const VerifyDef& def,
+                                         int jobs, const std::function<void(const StageVerdict&)>& done);
 
 }  // namespace tools

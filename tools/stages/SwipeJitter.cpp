@@ -24,7 +24,8 @@ int Shift(std::mt19937_64& random, int range) {
 
 }  // namespace
 
-SwipePlan SwipeJitter::Apply(const SwipePlan& plan, float referencePixelsPerWorldUnit, std::uint64_t seed) const {
+SwipePlan SwipeJitter::Apply(const SwipePlan& plan, float referencePixelsPerWorldUnit,
+                             std::uint64_t seed) const {
     std::mt19937_64 random(seed);
     const int frames = static_cast<int>(std::lround(StartSeconds * static_cast<float>(plan.Fps)));
     SwipePlan out = plan;

@@ -50,8 +50,8 @@ std::optional<SwipePlan> SwipePlan::From(const engine::InputScript& script, int 
     for (std::size_t i = index + 1; i < script.Steps.size(); ++i)
         if (script.Steps[i].Kind == engine::StepKind::Swipe) lastSwipe = i;
 
-    int cursor = 0;         // frame in which the current step begins
-    int lastSent = -1000;   // frame of the last pointer sample
+    int cursor = 0;        // frame in which the current step begins
+    int lastSent = -1000;  // frame of the last pointer sample
     for (std::size_t i = index + 1; i <= lastSwipe; ++i) {
         const engine::InputStep& step = script.Steps[i];
         if (step.Kind == engine::StepKind::Wait) {
@@ -73,8 +73,9 @@ std::optional<SwipePlan> SwipePlan::From(const engine::InputScript& script, int 
 
 engine::InputScript SwipePlan::ToScript() const {
     std::vector<PlannedSwipe> order = Swipes;
-    std::stable_sort(order.begin(), order.end(),
-                     [](const PlannedSwipe& a, const PlannedSwipe& b) { return a.StartFrame < b.StartFrame; });
+    std::stable_sort(order.begin(), order.end(), [](const PlannedSwipe& a, const PlannedSwipe& b) {
+        return a.StartFrame < b.StartFrame;
+    });
     engine::InputScript script;
     script.Steps = Prefix;
     int cursor = 0;

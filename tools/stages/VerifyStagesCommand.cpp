@@ -47,10 +47,13 @@ int VerifyStagesMain(int argc, const char* const* argv, const std::filesystem::p
     bool noMargins = false;
     int jobs = DefaultJobs();
     std::filesystem::path csv;
-    cli.add_option("--stage", only, "Judge only stage ID (repeatable)")->type_name("ID")->check(CLI::PositiveNumber);
+    cli.add_option("--stage", only, "Judge only stage ID (repeatable)")
+        ->type_name("ID")
+        ->check(CLI::PositiveNumber);
     cli.add_flag("--baseline", def.Baseline,
                  "Only check that each solution clears and that no stage clears without input");
-    cli.add_option("--replays", def.Replays, "Jittered and random-play replays per stage (default 20; 0: none)")
+    cli.add_option("--replays", def.Replays,
+                   "Jittered and random-play replays per stage (default 20; 0: none)")
         ->type_name("N")
         ->check(CLI::Range(0, 1000));
     cli.add_flag("--no-margins", noMargins, "Leave out the bisection of timing and position margins");
@@ -67,7 +70,8 @@ int VerifyStagesMain(int argc, const char* const* argv, const std::filesystem::p
         out << cli.help();
         return EXIT_PASSED;
     } catch (const CLI::ParseError& e) {
-        err << "zorvell " << VERIFY_STAGES_COMMAND << ": " << e.what() << "\nRun with --help for the options.\n";
+        err << "zorvell " << VERIFY_STAGES_COMMAND << ": " << e.what()
+            << "\nRun with --help for the options.\n";
         return EXIT_USAGE;
     }
     def.Margins = !noMargins;
@@ -75,7 +79,8 @@ int VerifyStagesMain(int argc, const char* const* argv, const std::filesystem::p
     if (!csv.empty()) {
         std::ofstream probe(csv, std::ios::app);
         if (!probe) {
-            err << "zorvell " << VERIFY_STAGES_COMMAND << ": cannot write the CSV file " << csv.string() << "\n";
+            err << "zorvell " << VERIFY_STAGES_COMMAND << ": cannot write the CSV file " << csv.string()
+                << "\n";
             return EXIT_USAGE;
         }
     }
@@ -84,7 +89,8 @@ int VerifyStagesMain(int argc, const char* const* argv, const std::filesystem::p
     if (!only.empty()) {
         const std::set<int> wanted(only.begin(), only.end());
         for (int id : wanted)
-            if (std::none_of(stages.begin(), stages.end(), [id](const ShippedStage& s) { return s.Id == id; }))
+            if (std::none_of(stages.begin(), stages.end(),
+                             [id](const ShippedStage& s) { return s.Id == id; }))
                 stages.push_back(ShippedStage{id, {}, {}});
         std::erase_if(stages, [&](const ShippedStage& s) { return !wanted.contains(s.Id); });
     }
@@ -117,7 +123,8 @@ int VerifyStagesMain(int argc, const char* const* argv, const std::filesystem::p
         std::ofstream file(csv, std::ios::trunc);
         WriteStageCsv(file, verdicts);
         if (!file) {
-            err << "zorvell " << VERIFY_STAGES_COMMAND << ": writing the CSV file " << csv.string() << " failed\n";
+            err << "zorvell " << VERIFY_STAGES_COMMAND << ": writing the CSV file " << csv.string()
+                << " failed\n";
             failed += passed == 0 && failed == 0 ? 1 : 0;
         }
     }
