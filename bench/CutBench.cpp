@@ -89,9 +89,11 @@ void BM_DragStepMissingAll(benchmark::State& state) {
     // Between two columns, from the top row to the bottom one: near every board, across none.
     const glm::vec2 from = field.Screen({-2.4f, 4.6f, 0});
     const glm::vec2 to = field.Screen({-2.4f, -4.6f, 0});
+    // As the swipe does it: each board's ends of the previous step are kept for the next.
+    zorvell::PointerEventHandler::StrokeEnds ends;
     int cuts = 0;
     for (auto _ : state) {
-        cuts += zorvell::PointerEventHandler::CutAlong(*field.Camera, field.Boards, from, to);
+        cuts += zorvell::PointerEventHandler::CutAlong(*field.Camera, field.Boards, from, to, &ends);
         benchmark::ClobberMemory();
     }
     if (cuts != 0) state.SkipWithError("the step cut a board");

@@ -39,7 +39,7 @@ void Board::SetTransformParams() {
     lossyScale = t.LossyScale();
     _localScale = t.LocalScale();
     rotation = t.Rotation();
-    rightVec = t.Right();
+    rightVec = rotation * glm::vec3(1.0f, 0.0f, 0.0f);  // Right(), without working out the rotation again
     const glm::vec3 halfLength = rightVec * (lossyScale.x / 2.0f);
     leftEndPos = position - halfLength;
     rightEndPos = position + halfLength;
