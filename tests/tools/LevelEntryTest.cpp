@@ -71,8 +71,9 @@ std::vector<std::string> LastLevel(const engine::RunReport& report) {
     if (report.Events.empty()) return events;
     const float start = report.Events[from].Time;
     for (std::size_t i = from; i < report.Events.size(); ++i)
-        events.push_back(report.Events[i].Name + "@" +
-                         std::to_string(static_cast<int>(std::lround((report.Events[i].Time - start) * 1000.0f))));
+        events.push_back(
+            report.Events[i].Name + "@" +
+            std::to_string(static_cast<int>(std::lround((report.Events[i].Time - start) * 1000.0f))));
     return events;
 }
 
