@@ -1,4 +1,4 @@
-// Cost of one drag step of the swipe over a stage of 50 boards (made from
+// Cost of one drag step of the swipe over a stage of 50 or 500 boards (made from
 // the real board template, hinged at both ends, with live Box2D bodies): the
 // step projects both ends of every board and tests one segment pair each.
 // A step that crosses no board is the common case; one that cuts a board
@@ -23,13 +23,13 @@
 namespace {
 
 constexpr int COLUMNS = 5;
-constexpr int ROWS = 10;
 constexpr float FRAME = 1.0f / 60.0f;
 
-/// 50 boards in a 5 × 10 grid in front of a camera at z = −10.
+/// `count` boards in a grid of 5 columns (rows 1 unit apart, upwards from
+/// y = −4.5) in front of a camera at z = −10.
 class BoardField {
 public:
-    BoardField() {
+    explicit BoardField(int count = 50) : _rows(count / COLUMNS) {
         engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
         engine::RegisterPhysicsComponents(registry);
         engine::RegisterRenderComponents(registry);
@@ -55,7 +55,7 @@ public:
         if (_root) engine::Engine::Destroy(*_root);
         _root = &_engine.CreateGameObject("Boards");
         Boards.clear();
-        for (int row = 0; row < ROWS; ++row) {
+        for (int row = 0; row < _rows; ++row) {
             for (int column = 0; column < COLUMNS; ++column) {
                 const glm::vec3 at(-3.2f + 1.6f * column, -4.5f + 1.0f * row, 0.0f);
                 engine::GameObject& board = _engine.Instantiate(*_template, at, glm::quat(1, 0, 0, 0),
@@ -77,25 +77,28 @@ public:
     zorvell::PointerEventHandler::BoardList Boards;
 
 private:
+    int _rows;
     engine::Engine _engine;
     std::unique_ptr<engine::PhysicsSystem> _physics;
     const engine::GameObject* _template = nullptr;
     engine::GameObject* _root = nullptr;
 };
 
-void BM_DragStepMissingAll50(benchmark::State& state) {
-    BoardField field;
+void BM_DragStepMissingAll(benchmark::State& state) {
+    BoardField field(static_cast<int>(state.range(0)));
     // Between two columns, from the top row to the bottom one: near every board, across none.
     const glm::vec2 from = field.Screen({-2.4f, 4.6f, 0});
     const glm::vec2 to = field.Screen({-2.4f, -4.6f, 0});
+    // As the swipe does it: each board's ends of the previous step are kept for the next.
+    zorvell::PointerEventHandler::StrokeEnds ends;
     int cuts = 0;
     for (auto _ : state) {
-        cuts += zorvell::PointerEventHandler::CutAlong(*field.Camera, field.Boards, from, to);
+        cuts += zorvell::PointerEventHandler::CutAlong(*field.Camera, field.Boards, from, to, &ends);
         benchmark::ClobberMemory();
     }
     if (cuts != 0) state.SkipWithError("the step cut a board");
 }
-BENCHMARK(BM_DragStepMissingAll50);
+BENCHMARK(BM_DragStepMissingAll)->Arg(50)->Arg(500);
 
 void BM_DragStepCuttingOneOf50(benchmark::State& state) {
     BoardField field;

@@ -377,10 +377,16 @@ void Engine::ForEachStarted(void (Component::*hook)()) {
     }
 }
 
+void Engine::RestartFixedSteps() {
+    _stepOrigin = _time;
+    _stepsSinceOrigin = 0;
+}
+
 void Engine::FixedStep() {
     ++_clock.stepCount;
+    ++_stepsSinceOrigin;
     const FrameTime frame = _clock;
-    _clock.time = static_cast<float>(static_cast<double>(_clock.stepCount) * FIXED_STEP);
+    _clock.time = static_cast<float>(_stepOrigin + static_cast<double>(_stepsSinceOrigin) * FIXED_STEP);
     _clock.deltaTime = FIXED_STEP;
     _clock.inFixedStep = true;
     ForEachStarted(&Component::FixedUpdate);
@@ -406,9 +412,10 @@ void Engine::Frame(float realDelta) {
 
     StartPass();
 
-    // Step k runs once game time reaches k * 0.02 (a tiny tolerance absorbs
-    // rounding so 60 fps frames land on the same steps every run).
-    while (static_cast<double>(_clock.stepCount + 1) * FIXED_STEP <= _time + 1e-6) FixedStep();
+    // Step k after the origin runs once game time reaches origin + k * 0.02 (a
+    // tiny tolerance absorbs rounding so 60 fps frames land on the same steps
+    // every run, whatever the origin).
+    while (static_cast<double>(_stepsSinceOrigin + 1) * FIXED_STEP <= (_time - _stepOrigin) + 1e-6) FixedStep();
 
     for (EngineSystem* system : std::vector<EngineSystem*>(_systems)) system->Input();
     _mainThread.Drain();

@@ -7,7 +7,9 @@
 //      Start; components created during this pass start in the same pass,
 //      until none is left; components created later in the frame start in the
 //      next frame's pass. Nothing else reaches a component before its Start;
-//   2. fixed steps of 0.02 s while the accumulated time allows, each:
+//   2. fixed steps of 0.02 s while the accumulated time allows (step k after
+//      the step origin runs once game time reaches origin + k · 0.02; the
+//      origin is 0 until RestartFixedSteps moves it, see there), each:
 //      FixedUpdate of every component, the systems' physics step (world step,
 //      then contact and trigger callbacks), then sequences waiting for the
 //      physics step. Game time inside a step is that step's own time and the
@@ -163,6 +165,13 @@ public:
     void SetTimeScale(float scale) { _clock.timeScale = scale; }
     /// Runs one frame of `realDelta` seconds (see the frame order above).
     void Frame(float realDelta);
+    /// Restarts the fixed-step accumulator: the step origin becomes the game
+    /// time of the current frame (of the last one, outside a frame), so the
+    /// next step comes 0.02 s of game time after it, whichever pass asked; a
+    /// step loop in progress stops there. The game calls it at a level's
+    /// first frame, so its steps fall at the same frames and times after that
+    /// frame however it was reached (a fresh start, Next, a reset at any frame).
+    void RestartFixedSteps();
     /// App pause (true) or resume (false): OnApplicationPause on every component.
     void SetPaused(bool paused);
     bool IsPaused() const { return _paused; }
@@ -199,6 +208,8 @@ private:
     FrameTime _clock;
     double _time = 0.0;
     double _unscaledTime = 0.0;
+    double _stepOrigin = 0.0;            // game time the fixed steps count from, seconds
+    std::uint64_t _stepsSinceOrigin = 0;
     bool _paused = false;
     bool _inFrame = false;
 

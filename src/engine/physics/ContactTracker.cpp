@@ -97,7 +97,26 @@ bool ContactTracker::LayersCollide(const Collider& a, const Collider& b) const {
 }
 
 bool ContactTracker::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) {
-    return LayersCollide(ColliderOf(fixtureA), ColliderOf(fixtureB));
+    const Collider& a = ColliderOf(fixtureA);
+    const Collider& b = ColliderOf(fixtureB);
+    return LayersCollide(a, b) && !IsIgnored(a, b);
+}
+
+void ContactTracker::Ignore(Collider& a, Collider& b) {
+    if (&a == &b || IsIgnored(a, b)) return;
+    _ignored.emplace_back(&a, &b);
+}
+
+void ContactTracker::Unignore(const Collider& a, const Collider& b) {
+    std::erase_if(_ignored, [&](const auto& pair) {
+        return (pair.first == &a && pair.second == &b) || (pair.first == &b && pair.second == &a);
+    });
+}
+
+bool ContactTracker::IsIgnored(const Collider& a, const Collider& b) const {
+    for (const auto& [x, y] : _ignored)
+        if ((x == &a && y == &b) || (x == &b && y == &a)) return true;
+    return false;
 }
 
 ContactTracker::PairState& ContactTracker::Track(const Collider& a, const Collider& b, bool& inserted) {
@@ -171,6 +190,7 @@ bool ContactTracker::IsTracked(const Collider& a, const Collider& b) const {
 }
 
 void ContactTracker::Forget(const Collider& collider) {
+    std::erase_if(_ignored, [&](const auto& pair) { return pair.first == &collider || pair.second == &collider; });
     const std::uint64_t id = collider._id;
     std::erase_if(_pairs, [id](const auto& entry) {
         return (entry.first & 0xFFFFFFFFu) == id || (entry.first >> 32) == id;

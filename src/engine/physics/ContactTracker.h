@@ -51,6 +51,14 @@ public:
     /// The layer collision matrix for two colliders (by the layers the filter last saw).
     bool LayersCollide(const Collider& a, const Collider& b) const;
 
+    /// Keeps the pair from colliding until Unignore (a no-op for a pair already ignored).
+    void Ignore(Collider& a, Collider& b);
+    void Unignore(const Collider& a, const Collider& b);
+    /// True while the pair is ignored.
+    bool IsIgnored(const Collider& a, const Collider& b) const;
+    /// The ignored pairs, each once.
+    const std::vector<std::pair<Collider*, Collider*>>& IgnoredPairs() const { return _ignored; }
+
     // Box2D callbacks.
     bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
     void BeginContact(b2Contact* contact) override;
@@ -62,7 +70,7 @@ public:
     void MarkSwept(Collider& a, Collider& b);
     /// True while the pair is held by anything.
     bool IsTracked(const Collider& a, const Collider& b) const;
-    /// Drops every pair of a collider that leaves the world.
+    /// Drops every pair of a collider that leaves the world, ignored ones included.
     void Forget(const Collider& collider);
     /// End of a step: sweeps no longer hold pairs; pairs held by nothing are forgotten.
     void EndStep();
@@ -91,6 +99,8 @@ private:
     std::unordered_map<std::uint64_t, PairState> _pairs;
     std::vector<std::uint64_t> _overlapKeys;
     std::vector<ContactEvent> _events;
+    // Few at a time (the pieces of recent cuts): a list is quicker than a map.
+    std::vector<std::pair<Collider*, Collider*>> _ignored;
 };
 
 }  // namespace engine

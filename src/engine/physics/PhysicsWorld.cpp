@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <box2d/b2_circle_shape.h>
+#include <box2d/b2_collision.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_revolute_joint.h>
@@ -104,6 +105,7 @@ void PhysicsWorld::Step(float dt) {
     LimitDepenetration(dt);
     WriteBack();
     _tracker.SetOverlapPairs(TriggerScanner::FindUntrackedOverlaps(_world, _tracker));
+    ReleaseApartPairs();
     const std::vector<ContactEvent> events = _tracker.TakeEvents();
     _tracker.EndStep();
     ContactTracker::Deliver(events);
@@ -123,6 +125,58 @@ void PhysicsWorld::SyncTransforms() {
         ApplyMass(*body);
     }
     _massDirty.clear();
+}
+
+void PhysicsWorld::IgnoreUntilApart(Collider& a, Collider& b) {
+    if (a._world != this || b._world != this || &a == &b) {
+        Log::Warning("PhysicsWorld: IgnoreUntilApart needs two different colliders of this world; ignored");
+        return;
+    }
+    _tracker.Ignore(a, b);
+    // A contact the two already have is dropped at the next step.
+    Refilter(a);
+}
+
+void PhysicsWorld::InheritIgnoredPairs(const Collider& from, Collider& to) {
+    if (to._world != this) return;
+    std::vector<Collider*> others;
+    for (const auto& [x, y] : _tracker.IgnoredPairs()) {
+        if (x == &from) others.push_back(y);
+        else if (y == &from) others.push_back(x);
+    }
+    for (Collider* other : others) IgnoreUntilApart(*other, to);
+}
+
+void PhysicsWorld::Refilter(Collider& collider) {
+    for (b2Fixture* fixture : collider._fixtures) fixture->Refilter();
+}
+
+void PhysicsWorld::ReleaseApartPairs() {
+    if (_tracker.IgnoredPairs().empty()) return;
+    const auto overlapping = [](const Collider& a, const Collider& b) {
+        for (b2Fixture* fa : a._fixtures) {
+            for (b2Fixture* fb : b._fixtures) {
+                const b2Shape* sa = fa->GetShape();
+                const b2Shape* sb = fb->GetShape();
+                for (int i = 0; i < sa->GetChildCount(); ++i)
+                    for (int j = 0; j < sb->GetChildCount(); ++j)
+                        if (b2TestOverlap(sa, i, sb, j, fa->GetBody()->GetTransform(), fb->GetBody()->GetTransform()))
+                            return true;
+            }
+        }
+        return false;
+    };
+    std::vector<std::pair<Collider*, Collider*>> apart;
+    for (const auto& [a, b] : _tracker.IgnoredPairs()) {
+        // A collider without shapes yet (waiting for its body) is judged once it has them.
+        if (a->_fixtures.empty() || b->_fixtures.empty()) continue;
+        if (!overlapping(*a, *b)) apart.emplace_back(a, b);
+    }
+    for (auto [a, b] : apart) {
+        _tracker.Unignore(*a, *b);
+        Refilter(*a);
+        Refilter(*b);
+    }
 }
 
 void PhysicsWorld::LimitDepenetration(float dt) {

@@ -12,7 +12,9 @@
 //   4. world poses are written back to the transforms, parents first, so a
 //      parent's write never drags a child body;
 //   5. the engine's own overlap pass for trigger pairs Box2D does not make;
-//   6. the step's contact and trigger entries are delivered (CollisionHandler.h).
+//   6. ignored pairs whose shapes no longer overlap collide again from the
+//      next step on (IgnoreUntilApart);
+//   7. the step's contact and trigger entries are delivered (CollisionHandler.h).
 // Game code never runs inside b2World::Step, so everything it does changes the
 // world directly.
 //
@@ -77,6 +79,17 @@ public:
     std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                       std::uint32_t layerMask, QueryTriggers triggers = QueryTriggers::UseSettings);
 
+    /// Keeps `a` and `b` (both in this world) from colliding with each other
+    /// until none of the shapes of one overlaps one of the other (their skins
+    /// included), checked after every step; from the next step on they
+    /// collide as usual. For the two pieces of a cut, which start with their
+    /// cut faces touching. A collider that leaves the world drops its pairs.
+    void IgnoreUntilApart(Collider& a, Collider& b);
+    /// `to` also ignores, until apart, every collider that `from` ignores now.
+    void InheritIgnoredPairs(const Collider& from, Collider& to);
+    /// True while `a` and `b` are kept from colliding by IgnoreUntilApart.
+    bool IsIgnoring(const Collider& a, const Collider& b) const { return _tracker.IsIgnored(a, b); }
+
     /// World-space outlines of every collider's shapes, for debug drawing.
     std::vector<ColliderOutline> Outlines();
 
@@ -125,6 +138,10 @@ private:
     void BuildPendingHinges();
 
     void WriteBack();
+    /// Lets the ignored pairs whose shapes have stopped overlapping collide again.
+    void ReleaseApartPairs();
+    /// Refilter of every fixture of the collider: contacts are re-judged and new pairs found.
+    static void Refilter(Collider& collider);
     void LimitDepenetration(float dt);
 
     Scene& _scene;

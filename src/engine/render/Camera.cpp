@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/EnabledSet.h"
+#include "engine/render/ScreenProjection.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
@@ -49,12 +50,7 @@ glm::mat4 Camera::ProjectionMatrix() const {
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
-    const glm::vec4 view = ViewMatrix() * glm::vec4(world, 1.0f);
-    const glm::vec4 clip = ProjectionMatrix() * view;
-    const glm::vec4 pixels = PixelRect();
-    if (std::abs(clip.w) < 1e-12f) return {pixels.x + pixels.z * 0.5f, pixels.y + pixels.w * 0.5f, view.z};
-    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-    return {pixels.x + (ndc.x * 0.5f + 0.5f) * pixels.z, pixels.y + (ndc.y * 0.5f + 0.5f) * pixels.w, view.z};
+    return ScreenProjection(*this).WorldToScreenPoint(world);
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {

@@ -151,6 +151,8 @@ void Player::TurnToDoor() {
 }
 
 void Player::Goal(Door& door) {
+    // A body that falls into the door's trigger after dying stays where it fell.
+    if (_isDead.Value()) return;
     auto* walker = _selfWalker.Get();
     if (walker) walker->Walk();
     if (auto* rb = _rb.Get()) rb->SetVelocity(glm::vec3(0.0f));

@@ -9,6 +9,8 @@ namespace zorvell {
 
 void Stage::Start() {
     engine::GameObject& owner = GetGameObject();
+    _startedSbj.OnNext();
+    _startedSbj.OnCompleted();
 
     player = _player;
     Player* live = player.Get();

@@ -7,6 +7,7 @@
 //
 //   stage.OnGoal()   one event when the player has finished the goal sequence
 //   stage.OnDead()   the player's death, passed through (completion too)
+//   stage.OnStarted() one event at the very beginning of its first frame
 //
 // At its first frame, in order: the placeholder becomes the live `player`;
 // the player's OnDead feeds OnDead; leftover confetti stops; `Goal` becomes
@@ -57,6 +58,10 @@ public:
     /// The player's death events, passed through.
     engine::Observable<engine::Unit> OnDead() const { return _deadSbj.AsObservable(); }
 
+    /// One unit event at the beginning of the stage's first frame (its Start),
+    /// the frame the level begins to play in, however it was loaded.
+    engine::Observable<engine::Unit> OnStarted() const { return _startedSbj.AsObservable(); }
+
     /// The placeholder character authored in the template.
     Player* PlaceholderPlayer() const { return _player.Get(); }
 
@@ -75,6 +80,7 @@ private:
     engine::Ref<Player> _player;
     engine::Subject<engine::Unit> _goalSbj;
     engine::Subject<engine::Unit> _deadSbj;
+    engine::Subject<engine::Unit> _startedSbj;
 };
 
 }  // namespace zorvell

@@ -135,7 +135,19 @@ void StageManager::InitStage(int index) {
     if (!stage) return;  // destroyed by its own creation calls; nothing to listen to
 
     SubscribeToOutcome(*stage, index);
-    PostRunEvent(engine::RunEvents::LEVEL_LOADED, level);
+    // A level made in a first-frame pass (the scene's start) starts in that
+    // frame, one made later (Next, replay, reset) in the next. Counting the
+    // physics steps and the level's time from the frame it starts in makes it
+    // play the same however and at whichever frame it was reached.
+    const engine::Ref<StageManager> self(this);
+    stage->OnStarted()
+        .Subscribe([self, level] {
+            StageManager* manager = self.Get();
+            if (!manager) return;
+            manager->GetEngine().RestartFixedSteps();
+            manager->PostRunEvent(engine::RunEvents::LEVEL_LOADED, level);
+        })
+        .AddTo(copy);
 }
 
 const engine::GameObject* StageManager::FindStageTemplate(int index, int stageId) {

@@ -26,7 +26,9 @@
 // a failure of the level in play.
 //
 // The run events "level-loaded", "goal", "dead", "fell", "clear-screen" and
-// "fail-screen" are posted where these things happen.
+// "fail-screen" are posted where these things happen; "level-loaded" at the
+// level's first frame (its Stage's Start), where the engine's physics steps
+// are also restarted, so a level plays the same however it was reached.
 //
 //   if (StageManager* manager = StageManager::Singleton.Get())
 //       if (Stage* stage = manager->CurrentStage()) cut(stage->Boards);

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cassert>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/run/RunEvents.h"
 #include "game/core/ClearedLevel.h"
 #include "game/core/LayerNo.h"
@@ -36,7 +39,7 @@ void Board::SetTransformParams() {
     lossyScale = t.LossyScale();
     _localScale = t.LocalScale();
     rotation = t.Rotation();
-    rightVec = t.Right();
+    rightVec = rotation * glm::vec3(1.0f, 0.0f, 0.0f);  // Right(), without working out the rotation again
     const glm::vec3 halfLength = rightVec * (lossyScale.x / 2.0f);
     leftEndPos = position - halfLength;
     rightEndPos = position + halfLength;
@@ -75,11 +78,24 @@ std::pair<Board*, Board*> Board::Cut(float distanceRateFromLeft) {
     if (engine::HingeJoint* outer = right->RightJoint.Get()) ResetJointAnchor(*outer);
 
     DiedIfTooShort();
+    KeepPiecesApart(*right);
 
     if (engine::RunEvents::Current())
         engine::RunEvents::Post(engine::RunEvents::CUT, ClearedLevel::Value() + 1,
                                 stage ? stage->GetGameObject().Name() : std::string());
     return {this, right};
+}
+
+void Board::KeepPiecesApart(Board& right) {
+    engine::PhysicsWorld* world = engine::PhysicsWorld::Of(GetGameObject());
+    if (!world) return;
+    const std::vector<engine::Collider*> own = GetGameObject().GetComponentsInChildren<engine::Collider>(true);
+    const std::vector<engine::Collider*> copied = right.GetGameObject().GetComponentsInChildren<engine::Collider>(true);
+    // The copy has the board's colliders in the same order: it takes over the
+    // pairs the board still ignores (the pieces of earlier cuts it touches).
+    for (std::size_t i = 0; i < own.size() && i < copied.size(); ++i) world->InheritIgnoredPairs(*own[i], *copied[i]);
+    for (engine::Collider* a : own)
+        for (engine::Collider* b : copied) world->IgnoreUntilApart(*a, *b);
 }
 
 void Board::ResetJointAnchor(engine::HingeJoint& joint) {

@@ -16,7 +16,11 @@
 // it holds at the point where it held before. Every cut hides the live
 // stage's guide line, asks for one light haptic impact and posts the run
 // event "cut". A piece whose world length is at most 0.25 goes to the layer
-// LayerNo::DIED (the right piece at its own first frame). The right piece
+// LayerNo::DIED (the right piece at its own first frame). The two pieces do
+// not collide with each other until their shapes have stopped overlapping
+// (the right piece also takes over the pieces the board was still kept
+// apart from), so a board hinged at both ends swings free wherever it is
+// cut; afterwards they collide as usual. The right piece
 // takes part only from its first frame on (HasStarted); the caller adds it
 // to the stage's board list.
 
@@ -73,6 +77,9 @@ protected:
 private:
     /// Assigns the hinge its own anchor, so its connection follows the piece's new pose and scale.
     static void ResetJointAnchor(engine::HingeJoint& joint);
+    /// The two pieces of a cut start with their cut faces together: they do not
+    /// collide with each other until their shapes have stopped overlapping.
+    void KeepPiecesApart(Board& right);
     /// Moves the board's object to LayerNo::DIED when its world length is at most scaleLimit.
     void DiedIfTooShort();
 

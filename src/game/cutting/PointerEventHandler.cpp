@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "engine/render/ScreenProjection.h"
 #include "game/core/StageManager.h"
 #include "game/cutting/Board.h"
 
@@ -25,24 +26,49 @@ bool PointerEventHandler::LineSegmentsIntersection(const glm::vec2& p1, const gl
     return true;
 }
 
+glm::vec2 PointerEventHandler::CarryIntoPose(const glm::vec2& point, const glm::vec2& oldLeft,
+                                             const glm::vec2& oldRight, const glm::vec2& left,
+                                             const glm::vec2& right) {
+    const glm::vec2 from = oldRight - oldLeft;
+    const float lengthSquared = glm::dot(from, from);
+    if (!(lengthSquared > 0.0f)) return point + (left - oldLeft);  // an end-on board: only its shift
+    const glm::vec2 to = right - left;
+    // As complex numbers: point' = left + (to / from) · (point − oldLeft).
+    const glm::vec2 turn{(to.x * from.x + to.y * from.y) / lengthSquared, (to.y * from.x - to.x * from.y) / lengthSquared};
+    const glm::vec2 d = point - oldLeft;
+    return left + glm::vec2(turn.x * d.x - turn.y * d.y, turn.x * d.y + turn.y * d.x);
+}
+
 int PointerEventHandler::CutAlong(const engine::Camera& camera, BoardList& boards, const glm::vec2& prev,
-                                  const glm::vec2& s) {
+                                  const glm::vec2& s, StrokeEnds* previousEnds) {
+    const engine::ScreenProjection projection(camera);
     std::vector<Board*> pieces;
     const std::size_t count = boards.size();
+    if (previousEnds) previousEnds->resize(count);
     for (std::size_t i = 0; i < count; ++i) {
+        ProjectedEnds* kept = previousEnds ? &(*previousEnds)[i] : nullptr;
         Board* bd = dynamic_cast<Board*>(boards[i].Get());
-        if (!bd || !bd->HasStarted()) continue;
+        if (!bd || !bd->HasStarted()) {
+            if (kept) kept->Valid = false;
+            continue;
+        }
         bd->SetTransformParams();
-        const glm::vec3 a3 = camera.WorldToScreenPoint(bd->LeftEndPos());
-        const glm::vec3 b3 = camera.WorldToScreenPoint(bd->RightEndPos());
+        const glm::vec3 a3 = projection.WorldToScreenPoint(bd->LeftEndPos());
+        const glm::vec3 b3 = projection.WorldToScreenPoint(bd->RightEndPos());
         const glm::vec2 a(a3.x, a3.y);
         const glm::vec2 b(b3.x, b3.y);
+        glm::vec2 from = prev;
+        if (kept && kept->Valid && (kept->Left != a || kept->Right != b))
+            from = CarryIntoPose(prev, kept->Left, kept->Right, a, b);
         glm::vec2 crossing;
-        if (!LineSegmentsIntersection(a, b, prev, s, crossing)) continue;
+        const bool crossed = LineSegmentsIntersection(a, b, from, s, crossing);
+        if (kept) *kept = {a, b, !crossed};  // a cut board is a new, shorter one: no pose to carry from
+        if (!crossed) continue;
         const float ratio = glm::length(crossing - a) / glm::length(b - a);
         pieces.push_back(bd->Cut(ratio).second);
     }
     for (Board* piece : pieces) boards.emplace_back(piece);
+    if (previousEnds) previousEnds->resize(boards.size());
     return static_cast<int>(pieces.size());
 }
 
@@ -85,11 +111,16 @@ void PointerEventHandler::OnDrag(const engine::PointerEventData& eventData) {
     // The stroke start put at least one entry before s.
     assert(_positions.size() >= 2);
     const glm::vec2 prev = _positions[_positions.size() - 2];
-    CutAlong(*view, stage->Boards, prev, s);
+    if (_strokeStage.Get() != stage) {
+        _strokeEnds.clear();
+        _strokeStage = stage;
+    }
+    CutAlong(*view, stage->Boards, prev, s, &_strokeEnds);
 }
 
 void PointerEventHandler::StartStroke(const engine::PointerEventData& eventData) {
     _positions.clear();
+    _strokeEnds.clear();
     MoveTrail(eventData);
     _positions.push_back(eventData.Position);
     if (engine::TrailRenderer* trail = _trailer.Get()) trail->SetTime(0.0f);

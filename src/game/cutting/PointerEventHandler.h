@@ -11,6 +11,13 @@
 // cuts a board at most once and never a piece it made. Everything is decided
 // in screen pixels by the main camera; arithmetic is single precision.
 //
+// Each step is tested in the board's moving frame: the board's projected ends
+// from the previous step of the stroke are kept, and the previous pointer
+// point is carried from that pose into the board's current one (the screen
+// similarity that takes the old ends onto the new) before the crossing test,
+// so a board that moves across the point where two steps meet is still cut.
+// A board that did not move is tested exactly as it stands.
+//
 // Strokes: pressing or entering the area starts a stroke at that point and
 // clears the trail at once; leaving the area stops cutting until the pointer
 // comes back (which starts a new stroke); while dragging the trail follows
@@ -51,6 +58,16 @@ public:
     /// The stage's board list, as the stage holds it.
     using BoardList = decltype(Stage::Boards);
 
+    /// A board's projected ends at the previous drag step of a stroke, screen pixels.
+    struct ProjectedEnds {
+        glm::vec2 Left{0.0f};
+        glm::vec2 Right{0.0f};
+        /// False when there is no previous pose to carry from (a new or just cut board).
+        bool Valid = false;
+    };
+    /// Per board of a BoardList (same index), the ends of the previous step.
+    using StrokeEnds = std::vector<ProjectedEnds>;
+
     PointerEventHandler() = default;
 
     /// Crossing of segment p1–p2 with segment p3–p4 (both bounds inclusive),
@@ -62,7 +79,16 @@ public:
     /// One drag step from `prev` to `s` (screen pixels) over `boards` as seen
     /// by `camera`: cuts every started board it crosses and appends the new
     /// pieces to `boards`, in the order made. Returns how many boards were cut.
-    static int CutAlong(const engine::Camera& camera, BoardList& boards, const glm::vec2& prev, const glm::vec2& s);
+    /// With `previousEnds` (the stroke's, empty at its start) each board is
+    /// tested in its moving frame, and the ends of this step are kept there.
+    static int CutAlong(const engine::Camera& camera, BoardList& boards, const glm::vec2& prev, const glm::vec2& s,
+                        StrokeEnds* previousEnds = nullptr);
+
+    /// `point` carried with a board whose projected ends moved from
+    /// (`oldLeft`, `oldRight`) to (`left`, `right`): the screen similarity
+    /// (turn, scale, shift) taking the old ends onto the new. Pixels.
+    static glm::vec2 CarryIntoPose(const glm::vec2& point, const glm::vec2& oldLeft, const glm::vec2& oldRight,
+                                   const glm::vec2& left, const glm::vec2& right);
 
     /// True while the pointer is inside the area.
     bool IsEnter() const { return isEnter; }
@@ -88,6 +114,8 @@ private:
     engine::Ref<engine::TrailRenderer> _trailer;
     engine::Ref<engine::Transform> _trailerTransform;
     std::vector<glm::vec2> _positions;
+    StrokeEnds _strokeEnds;
+    engine::Ref<Stage> _strokeStage;  // the stage whose Boards _strokeEnds follows
     engine::Ref<engine::Camera> camera;
     bool isEnter = false;
 };

@@ -1,6 +1,8 @@
 // The frame order, written as one table of the calls a frame makes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -149,4 +151,79 @@ TEST(FrameOrder, SixtyFramesPerSecondRunFiftyStepsPerSecond) {
     for (int i = 0; i < 60; ++i) engine.Frame(1.0f / 60.0f);
     EXPECT_EQ(engine.Time().stepCount, 50u);
     EXPECT_NEAR(engine.Time().time, 1.0f, 1e-5);
+}
+
+namespace {
+
+/// Records, for its first fixed steps, the frames and game milliseconds since it was loaded.
+class StepWatcher : public Component {
+    ENGINE_COMPONENT(StepWatcher)
+public:
+    std::uint64_t LoadFrame = 0;
+    float LoadTime = 0.0f;
+    std::vector<std::uint64_t> FramesAfterLoad;
+    std::vector<int> MillisecondsAfterLoad;
+
+protected:
+    void FixedUpdate() override {
+        if (FramesAfterLoad.size() >= 8) return;
+        FramesAfterLoad.push_back(GetEngine().Time().frameCount - LoadFrame);
+        MillisecondsAfterLoad.push_back(static_cast<int>(std::lround((GetEngine().Time().time - LoadTime) * 1000)));
+    }
+};
+
+/// Loads a StepWatcher and restarts the fixed steps, from its Start (the
+/// first-frame pass, before the frame's steps) or from an Update (after them).
+class LevelLoader : public Component {
+    ENGINE_COMPONENT(LevelLoader)
+public:
+    bool InStart = false;
+    int UpdatesBeforeLoad = 0;
+    StepWatcher* Loaded = nullptr;
+
+protected:
+    void Start() override {
+        if (InStart) Load();
+    }
+    void Update() override {
+        if (!InStart && !Loaded && UpdatesBeforeLoad-- == 0) Load();
+    }
+
+private:
+    void Load() {
+        Loaded = &GetEngine().CreateGameObject("Level").AddComponent<StepWatcher>();
+        Loaded->LoadFrame = GetEngine().Time().frameCount;
+        Loaded->LoadTime = GetEngine().Time().time;
+        GetEngine().RestartFixedSteps();
+    }
+};
+
+}  // namespace
+
+TEST(FrameOrder, RestartedStepsFallAtTheSameFramesAfterALoadWhateverItsFrameOrPass) {
+    std::vector<std::uint64_t> expectedFrames;
+    std::vector<int> expectedTimes;
+    for (int frame = 0; frame < 12; ++frame) {
+        for (bool inStart : {true, false}) {
+            SCOPED_TRACE(std::string(inStart ? "loaded in a Start" : "loaded in an Update") + " after " +
+                         std::to_string(frame) + " frames");
+            Engine engine;
+            for (int i = 0; i < frame; ++i) engine.Frame(1.0f / 60.0f);
+            LevelLoader& loader = engine.CreateGameObject("Loader").AddComponent<LevelLoader>();
+            loader.InStart = inStart;
+            loader.UpdatesBeforeLoad = frame % 3;
+            for (int i = 0; i < 40; ++i) engine.Frame(1.0f / 60.0f);
+            ASSERT_TRUE(loader.Loaded);
+            ASSERT_EQ(loader.Loaded->FramesAfterLoad.size(), 8u);
+            if (expectedFrames.empty()) {
+                expectedFrames = loader.Loaded->FramesAfterLoad;
+                expectedTimes = loader.Loaded->MillisecondsAfterLoad;
+                // The first step 0.02 s after the load, in the second frame after it.
+                EXPECT_EQ(expectedTimes.front(), 20);
+                EXPECT_EQ(expectedFrames.front(), 2u);
+            }
+            EXPECT_EQ(loader.Loaded->FramesAfterLoad, expectedFrames);
+            EXPECT_EQ(loader.Loaded->MillisecondsAfterLoad, expectedTimes);
+        }
+    }
 }

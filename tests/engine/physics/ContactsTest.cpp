@@ -196,3 +196,38 @@ TEST_F(Contacts, NewTriggerOverASleepingBodyIsEntered) {
     Steps(2);
     EXPECT_EQ(recorder.TriggersFrom(ColliderOf(zone)), 1);
 }
+
+TEST_F(Contacts, AnIgnoredPairPassesThroughUntilApartThenCollidesAgain) {
+    // A box launched upwards from inside a static slab: ignored, it rises out
+    // of the slab instead of being pushed out sideways or held; once apart it
+    // falls back and lands on the slab.
+    GameObject& slab = Box("Slab", {0, 0, 0}, {4, 0.2f, 1});
+    auto& slabLog = slab.AddComponent<ContactRecorder>();
+    RigidBody& box = BodyBox("Box", {0, 0, 0}, {0.5f, 0.5f, 1});
+    World().IgnoreUntilApart(ColliderOf(slab), ColliderOf(box.GetGameObject()));
+    ASSERT_TRUE(World().IsIgnoring(ColliderOf(box.GetGameObject()), ColliderOf(slab)));
+    box.SetVelocity({0, 4, 0});
+    Steps(6);
+    EXPECT_TRUE(slabLog.collisions.empty()) << "no contact while ignored";
+    EXPECT_NEAR(box.GetTransform().Position().x, 0.0f, 1e-4f);
+
+    Steps(30);
+    EXPECT_FALSE(World().IsIgnoring(ColliderOf(slab), ColliderOf(box.GetGameObject()))) << "apart by now";
+    Steps(100);
+    EXPECT_NEAR(box.GetTransform().Position().y, 0.1f + 0.25f, 0.03f) << "rests on the slab";
+    EXPECT_EQ(slabLog.collisions.size(), 1u);
+}
+
+TEST_F(Contacts, IgnoredPairsAreInheritedFromAnotherCollider) {
+    GameObject& a = Box("A", {0, 0, 0}, {1, 1, 1});
+    GameObject& b = Box("B", {0.5f, 0, 0}, {1, 1, 1});
+    GameObject& c = Box("C", {0.2f, 0, 0}, {1, 1, 1});
+    Steps(1);
+    World().IgnoreUntilApart(ColliderOf(a), ColliderOf(b));
+    World().InheritIgnoredPairs(ColliderOf(b), ColliderOf(c));
+    EXPECT_TRUE(World().IsIgnoring(ColliderOf(a), ColliderOf(c)));
+    EXPECT_FALSE(World().IsIgnoring(ColliderOf(b), ColliderOf(c))) << "only what `from` ignores";
+    Steps(2);
+    EXPECT_TRUE(World().IsIgnoring(ColliderOf(a), ColliderOf(b))) << "still overlapping";
+    EXPECT_TRUE(World().IsIgnoring(ColliderOf(a), ColliderOf(c)));
+}

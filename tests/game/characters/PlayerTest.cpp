@@ -306,6 +306,29 @@ TEST_F(PlayerTest, HazardsStillKillDuringTheGoalSequenceAndTheCorpseNeitherArriv
     }
 }
 
+TEST_F(PlayerTest, ADeadPlayerInTheDoorsTriggerStaysWhereHeFell) {
+    Floor();
+    GameObject& fire = Block("Fire", {0.0f, 0.05f, 0.0f}, {0.1f, 0.1f, 1.0f}, LayerNo::DEAD_AREA, "Fire", true);
+    Player& player = SpawnPlayer({0.0f, 0.05f, 0.0f});
+    RunFor(0.2f);
+    player.OnTriggerEnter(*fire.GetComponent<engine::Collider>());
+    ASSERT_TRUE(player.IsDead().Value());
+    RunFor(1.0f);  // fallen and still
+    const glm::vec3 fallen = player.GetTransform().Position();
+
+    GameObject& doorObject = Spawn("Door", {0.3f, 0.0f, 0.0f});
+    bool reached = false;
+    engine::Subscription onReach = player.OnReachDoor().Subscribe([&] { reached = true; });
+    player.Goal(*doorObject.GetComponent<Door>());
+    EXPECT_FALSE(WalkerOf(player).IsWalking());
+    RunFor(2.0f);
+    EXPECT_LT(glm::length(player.GetTransform().Position() - fallen), 0.01f);
+    EXPECT_FALSE(WalkerOf(player).IsWalking());
+    EXPECT_FALSE(reached);
+    EXPECT_FALSE(doorObject.GetComponent<Door>()->IsOpen());
+    EXPECT_EQ(AnimatorOf(player).CurrentStateName(), "Dying");
+}
+
 TEST_F(PlayerTest, DoorCentreWaitEndsInTheFirstFrameThatReachesTheCentre) {
     GameObject& doorObject = Spawn("Door", {0.5f, 0.0f, 0.0f});
     Player& player = SpawnPlayer({0.0f, 3.0f, 0.0f});

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <tuple>
 
 #include "CuttingFixture.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/core/LayerNo.h"
 
 namespace zorvell::test {
@@ -90,6 +94,63 @@ TEST_F(BoardCutTest, TiltedBoardKeepsItsOuterEndsWhereTheyWere) {
     Frames(20);
     EXPECT_NEAR(glm::distance(LeftEnd(*left), leftEnd), 0.0f, 0.03f);
     EXPECT_NEAR(glm::distance(RightEnd(*right), rightEnd), 0.0f, 0.03f);
+}
+
+/// Angle in degrees between a piece's length axis now and the x axis it started on.
+float TurnedDegrees(const Board& piece) {
+    const glm::vec3 right = piece.GetTransform().Right();
+    return glm::degrees(std::acos(std::clamp(right.x, -1.0f, 1.0f)));
+}
+
+class BoardSwingTest : public CuttingFixture, public ::testing::WithParamInterface<std::tuple<float, float>> {};
+
+TEST_P(BoardSwingTest, PiecesOfABoardHingedAtBothEndsSwingFreeWhereverItIsCut) {
+    const auto [length, ratio] = GetParam();
+    WriteStage({{"Gate", "Boards/BoardHingedBoth", {0, 0, 0}, {length, 0.2f, 0.4f}}});
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    Board& board = BoardAt(0);
+    board.SetTransformParams();
+    const glm::vec3 leftEnd = board.LeftEndPos();
+    const glm::vec3 rightEnd = board.RightEndPos();
+    auto [left, right] = board.Cut(ratio);
+    float leftTurn = 0.0f, rightTurn = 0.0f;
+    for (int frame = 0; frame < 60; ++frame) {
+        Frame();
+        leftTurn = std::max(leftTurn, TurnedDegrees(*left));
+        rightTurn = std::max(rightTurn, TurnedDegrees(*right));
+    }
+    EXPECT_GE(leftTurn, 45.0f);
+    EXPECT_GE(rightTurn, 45.0f);
+    // About their remaining hinges: the outer ends stay where they were held.
+    EXPECT_LT(glm::length(LeftEnd(*left) - leftEnd), 0.05f);
+    EXPECT_LT(glm::length(RightEnd(*right) - rightEnd), 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(LengthsAndRatios, BoardSwingTest,
+                         ::testing::Combine(::testing::Values(1.0f, 2.0f, 3.0f), ::testing::Values(0.2f, 0.5f, 0.8f)));
+
+TEST_F(BoardCutTest, APieceCutFromAPieceIsKeptApartFromWhatItsBoardStillTouches) {
+    WriteStage({{"Gate", "Boards/BoardHingedBoth", {0, 0, 0}, {3, 0.2f, 0.4f}}});
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    Board& board = BoardAt(0);
+    board.SetTransformParams();
+    Board* right = board.Cut(0.5f).second;
+    board.SetTransformParams();
+    Board* middle = board.Cut(0.8f).second;  // 0.3 long, between the left piece and the right one
+    engine::PhysicsWorld& world = *engine::PhysicsWorld::Of(board.GetGameObject());
+    auto colliderOf = [](Board* piece) -> engine::Collider& { return *piece->GetComponent<engine::Collider>(); };
+    EXPECT_TRUE(world.IsIgnoring(colliderOf(middle), colliderOf(right)));
+    EXPECT_TRUE(world.IsIgnoring(colliderOf(middle), colliderOf(&board)));
+    EXPECT_TRUE(world.IsIgnoring(colliderOf(&board), colliderOf(right))) << "until the first step";
+    const float middleY = middle->GetTransform().Position().y;
+    float rightTurn = 0.0f;
+    for (int frame = 0; frame < 60; ++frame) {
+        Frame();
+        rightTurn = std::max(rightTurn, TurnedDegrees(*right));
+    }
+    EXPECT_GE(rightTurn, 45.0f);
+    EXPECT_LT(middle->GetTransform().Position().y, middleY - 1.0f) << "the free middle piece falls";
+    EXPECT_FALSE(world.IsIgnoring(colliderOf(middle), colliderOf(right)));
 }
 
 TEST_F(BoardCutTest, BoardWithoutHingesSplitsIntoTwoFreePiecesThatFall) {

@@ -76,6 +76,43 @@ TEST_F(SwipeCutTest, StepEndingShortOfABoardThenACrossingStepCutsOnceInTheSecond
     EXPECT_EQ(Boards().size(), 2u);
 }
 
+TEST_F(SwipeCutTest, ABoardMovingAcrossThePointWhereTwoStepsMeetIsCutOnce) {
+    struct Case {
+        const char* name;
+        float move;  // pixels the board moves up between the two steps
+        float end;   // where the second step ends, pixels above the board's first place
+        int cuts;
+    };
+    // The first step ends 0.03 px above the board.
+    const Case cases[] = {
+        {"moves up across the point, the step goes on down", 0.06f, -40.0f, 1},
+        {"moves down, the step goes on down", -0.06f, -40.0f, 1},
+        {"stays, the step goes on down", 0.0f, -40.0f, 1},
+        {"moves down, the step stops short of it", -0.06f, 0.01f, 0},
+        {"sweeps up past the pointer", 80.0f, -40.0f, 1},
+    };
+    WriteStage({{"Plank", "Boards/Board", {0, 0, 0}, {2, 0.2f, 0.4f}}});
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    const float pixelsPerUnit = Camera().PixelsPerUnitAt(Camera().WorldToScreenPoint({0, 0, 0}).z);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board& board = BoardAt(0);
+        board.GetTransform().SetPosition({0, 0, 0});
+        board.GetTransform().SetLocalScale({2, 0.2f, 0.4f});
+        PointerEventHandler::BoardList boards{engine::Ref<Board>(board)};
+        const glm::vec2 middle = Screen({0, 0, 0});
+        PointerEventHandler::StrokeEnds ends;
+        int cuts = PointerEventHandler::CutAlong(Camera(), boards, middle + glm::vec2(0, 40), middle + glm::vec2(0, 0.03f),
+                                                 &ends);
+        EXPECT_EQ(cuts, 0);
+        board.GetTransform().SetPosition({0, c.move / pixelsPerUnit, 0});
+        cuts += PointerEventHandler::CutAlong(Camera(), boards, middle + glm::vec2(0, 0.03f), middle + glm::vec2(0, c.end),
+                                              &ends);
+        EXPECT_EQ(cuts, c.cuts);
+        EXPECT_EQ(boards.size(), 1u + c.cuts);
+    }
+}
+
 TEST_F(SwipeCutTest, OneStepCutsEveryBoardItCrossesWithOneLightImpactEach) {
     WriteStage({{"Top", "Boards/BoardHingedBoth", {0, 3, 0}, {2, 0.2f, 0.4f}},
                 {"Middle", "Boards/BoardHingedLeft", {0.4f, 1.5f, 0}, {2, 0.2f, 0.4f}},
