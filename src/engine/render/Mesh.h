@@ -21,6 +21,10 @@ struct Mesh {
     std::vector<glm::vec3> vertices;
     /// Vertex indices; the winding makes cross(b − a, c − a) point out of the surface.
     std::vector<std::array<std::uint32_t, 3>> triangles;
+    /// Index of the first triangle of each flat face (a quad is one face of two
+    /// triangles), ascending, then the triangle count: face f is the triangles
+    /// faceStarts[f] up to faceStarts[f + 1]. The renderer sorts whole faces.
+    std::vector<std::uint32_t> faceStarts;
     /// True when the surface is closed, so faces turned away from the camera can be skipped.
     bool closed = true;
 

@@ -46,6 +46,10 @@ void WorldPass::Push(float depth, const DrawVertex& a, const DrawVertex& b, cons
     if (maxX < _viewport.x || minX > _viewport.x + _viewport.z || maxY < _viewport.y ||
         minY > _viewport.y + _viewport.w)
         return;
+    // Under a pixel of area: it would colour at most one pixel, and costs
+    // the drawer as much as a large one.
+    const glm::vec2 ab = b.position - a.position, ac = c.position - a.position;
+    if (std::abs(ab.x * ac.y - ab.y * ac.x) < 2.0f * MIN_TRIANGLE_AREA) return;
     Triangle t;
     t.depth = depth;
     t.v[0] = a;
@@ -54,59 +58,117 @@ void WorldPass::Push(float depth, const DrawVertex& a, const DrawVertex& b, cons
     _triangles.push_back(t);
 }
 
-void WorldPass::AddMesh(const MeshRenderer& renderer, const LightingSetup& lighting) {
-    const Transform& own = renderer.GetTransform();
+const MeshRenderer::PartCache& WorldPass::PartFor(const MeshRenderer& renderer, std::size_t index,
+                                                  const LightingSetup& lighting) {
     static const MeshPart WHOLE{};
     const bool compound = !renderer.parts.empty();
-    const std::size_t partCount = compound ? renderer.parts.size() : 1;
-    const glm::mat4 ownMatrix = own.LocalToWorldMatrix();
-    for (std::size_t p = 0; p < partCount; ++p) {
-        const MeshPart& part = compound ? renderer.parts[p] : WHOLE;
-        const Mesh& mesh = Mesh::Primitive(compound ? part.shape : renderer.mesh);
-        glm::mat4 model = ownMatrix;
-        if (compound) {
-            if (const Transform* bone = part.bone.Get()) model = bone->LocalToWorldMatrix();
-            model = glm::translate(model, part.position) * glm::mat4_cast(EulerToQuat(part.rotation)) *
-                    glm::scale(glm::mat4(1.0f), part.scale);
-        }
-        const std::size_t slot = compound ? static_cast<std::size_t>(std::max(0, part.material)) : 0;
-        const Material* material = renderer.MaterialForPart(slot);
-        const glm::vec4 albedo = material ? material->Color() : glm::vec4(1.0f);
-        const glm::vec3 emission = material ? material->Emission() : glm::vec3(0.0f);
-        // A mirroring scale turns the winding inside out.
-        const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
-        const glm::mat4 modelView = _view * model;
+    const MeshPart& part = compound ? renderer.parts[index] : WHOLE;
+    const Transform* bone = compound ? part.bone.Get() : nullptr;
+    const Transform& own = renderer.GetTransform();
+    const std::size_t slot = compound ? static_cast<std::size_t>(std::max(0, part.material)) : 0;
+    const Material* material = renderer.MaterialForPart(slot);
+    const glm::vec4 albedo = material ? material->Color() : glm::vec4(1.0f);
+    const glm::vec3 emission = material ? material->Emission() : glm::vec3(0.0f);
+    const MeshShape shape = compound ? part.shape : renderer.mesh;
 
-        std::vector<glm::vec3>& world = _worldVertices;
+    auto& caches = renderer._partCache;
+    if (caches.size() <= index) caches.resize(index + 1);
+    MeshRenderer::PartCache& cache = caches[index];
+    const std::uint64_t poseVersion = bone ? 0 : own.PoseVersion();
+    const std::uint64_t boneVersion = bone ? bone->PoseVersion() : 0;
+    // Unmoved and unchanged since the last frame: the world vertices and the
+    // lit colours still hold; only the view changes.
+    if (cache.valid && cache.poseVersion == poseVersion && cache.boneVersion == boneVersion &&
+        cache.bone == bone && cache.part.shape == shape && (!compound || cache.part == part) &&
+        cache.albedo == albedo && cache.emission == emission && cache.lighting == lighting) {
+        ++_cachedParts;
+        return cache;
+    }
+
+    const Mesh& mesh = Mesh::Primitive(shape);
+    glm::mat4 model = bone ? bone->LocalToWorldMatrix() : own.LocalToWorldMatrix();
+    if (compound)
+        model = glm::translate(model, part.position) * glm::mat4_cast(EulerToQuat(part.rotation)) *
+                glm::scale(glm::mat4(1.0f), part.scale);
+    cache.valid = true;
+    cache.poseVersion = poseVersion;
+    cache.boneVersion = boneVersion;
+    cache.bone = bone;
+    cache.part = part;
+    cache.part.shape = shape;
+    cache.albedo = albedo;
+    cache.emission = emission;
+    cache.lighting = lighting;
+    // A mirroring scale turns the winding inside out.
+    cache.mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+    cache.world.resize(mesh.vertices.size());
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i)
+        cache.world[i] = glm::vec3(model * glm::vec4(mesh.vertices[i], 1.0f));
+    cache.colors.resize(mesh.triangles.size());
+    for (std::size_t t = 0; t < mesh.triangles.size(); ++t) {
+        const auto& tri = mesh.triangles[t];
+        const std::uint32_t i1 = cache.mirrored ? tri[2] : tri[1], i2 = cache.mirrored ? tri[1] : tri[2];
+        glm::vec3 normal = glm::cross(cache.world[i1] - cache.world[tri[0]], cache.world[i2] - cache.world[tri[0]]);
+        const float length = glm::length(normal);
+        if (!(length > 0.0f)) {
+            cache.colors[t] = glm::vec4(-1.0f);
+            continue;
+        }
+        normal /= length;
+        cache.colors[t] = glm::vec4(lighting.Shade(normal, glm::vec3(albedo), emission), albedo.a);
+    }
+    return cache;
+}
+
+void WorldPass::AddMesh(const MeshRenderer& renderer, const LightingSetup& lighting) {
+    const bool compound = !renderer.parts.empty();
+    const std::size_t partCount = compound ? renderer.parts.size() : 1;
+    for (std::size_t p = 0; p < partCount; ++p) {
+        const MeshRenderer::PartCache& cache = PartFor(renderer, p, lighting);
+        const Mesh& mesh = Mesh::Primitive(cache.part.shape);
+        const float bias = renderer.depthBias + (compound ? renderer.parts[p].depthBias : 0.0f);
+
         std::vector<glm::vec3>& view = _viewVertices;
         std::vector<glm::vec2>& pixels = _pixelVertices;
         std::vector<char>& inView = _vertexInView;
-        const std::size_t count = mesh.vertices.size();
-        world.resize(count);
+        const std::size_t count = cache.world.size();
         view.resize(count);
         pixels.resize(count);
         inView.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
-            world[i] = glm::vec3(model * glm::vec4(mesh.vertices[i], 1.0f));
-            view[i] = glm::vec3(modelView * glm::vec4(mesh.vertices[i], 1.0f));
+            view[i] = glm::vec3(_view * glm::vec4(cache.world[i], 1.0f));
             inView[i] = Project(view[i], pixels[i]) ? 1 : 0;
         }
-        for (const auto& tri : mesh.triangles) {
-            const std::uint32_t i0 = tri[0], i1 = mirrored ? tri[2] : tri[1], i2 = mirrored ? tri[1] : tri[2];
-            // Any corner outside the clip range: the triangle is skipped whole.
-            if (!inView[i0] || !inView[i1] || !inView[i2]) continue;
-            const glm::vec3 &a = view[i0], &b = view[i1], &c = view[i2];
-            const glm::vec3 viewNormal = glm::cross(b - a, c - a);
-            if (mesh.closed && glm::dot(viewNormal, a) >= 0.0f) continue;  // turned away from the eye
-            const glm::vec2 &pa = pixels[i0], &pb = pixels[i1], &pc = pixels[i2];
-            glm::vec3 normal = glm::cross(world[i1] - world[i0], world[i2] - world[i0]);
-            const float length = glm::length(normal);
-            if (length <= 0.0f) continue;
-            normal /= length;
-            // A one-sided quad seen from behind is lit as its front.
-            if (!mesh.closed && glm::dot(viewNormal, a) > 0.0f) normal = -normal;
-            const glm::vec4 color(lighting.Shade(normal, glm::vec3(albedo), emission), albedo.a);
-            Push((a.z + b.z + c.z) / 3.0f, Vertex(pa, color), Vertex(pb, color), Vertex(pc, color));
+        // Whole faces sort as one: the two triangles of a quad share the
+        // depth of its centre, so a face lying on another (grass on soil)
+        // never has one half in front of it and the other behind.
+        for (std::size_t f = 0; f + 1 < mesh.faceStarts.size(); ++f) {
+            const std::uint32_t first = mesh.faceStarts[f], last = mesh.faceStarts[f + 1];
+            float depth = 0.0f;
+            for (std::uint32_t t = first; t < last; ++t)
+                for (std::uint32_t corner : mesh.triangles[t]) depth += view[corner].z;
+            depth = depth / (3.0f * static_cast<float>(last - first)) - bias;
+            for (std::uint32_t t = first; t < last; ++t) {
+                const auto& tri = mesh.triangles[t];
+                const std::uint32_t i0 = tri[0], i1 = cache.mirrored ? tri[2] : tri[1],
+                                    i2 = cache.mirrored ? tri[1] : tri[2];
+                // Any corner outside the clip range: the triangle is skipped whole.
+                if (!inView[i0] || !inView[i1] || !inView[i2]) continue;
+                const glm::vec4& color = cache.colors[t];
+                if (color.a < 0.0f) continue;
+                const glm::vec3 &a = view[i0], &b = view[i1], &c = view[i2];
+                const float facing = glm::dot(glm::cross(b - a, c - a), a);
+                if (mesh.closed && facing >= 0.0f) continue;  // turned away from the eye
+                glm::vec4 shaded = color;
+                // A one-sided quad seen from behind is lit as its front.
+                if (!mesh.closed && facing > 0.0f) {
+                    const glm::vec3 n = glm::normalize(glm::cross(cache.world[i1] - cache.world[i0],
+                                                                  cache.world[i2] - cache.world[i0]));
+                    shaded = glm::vec4(lighting.Shade(-n, glm::vec3(cache.albedo), cache.emission), cache.albedo.a);
+                }
+                Push(std::max(depth, _near), Vertex(pixels[i0], shaded), Vertex(pixels[i1], shaded),
+                     Vertex(pixels[i2], shaded));
+            }
         }
     }
 }
@@ -207,6 +269,7 @@ void WorldPass::Draw(const Camera& camera, const LightingSetup& lighting, DrawLi
     _pixelsPerUnitAtOne = camera.PixelsPerUnitAt(1.0f);
     _now = Engine::TryCurrent() ? Engine::TryCurrent()->Time().time : 0.0f;
     _triangles.clear();
+    _cachedParts = 0;
 
     const int mask = camera.cullingMask;
     for (const MeshRenderer* renderer : EnabledSet<MeshRenderer>::Items())

@@ -8,20 +8,25 @@
 
 #include "engine/render/DrawList.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace engine {
 
 class Camera;
-class MeshRenderer;
 class ParticleSystem;
 class TrailRenderer;
 
 class WorldPass {
 public:
+    /// Triangles smaller than this on screen are not drawn, pixels².
+    static constexpr float MIN_TRIANGLE_AREA = 1.0f;
+
     /// Appends the camera's view to `list` (its viewport background first when it clears).
     void Draw(const Camera& camera, const LightingSetup& lighting, DrawList& list);
     /// Triangles appended by the last Draw.
     std::size_t TriangleCount() const { return _triangleCount; }
+    /// Mesh parts of the last Draw whose world vertices and colours were kept from an earlier frame.
+    std::size_t CachedPartCount() const { return _cachedParts; }
 
 private:
     struct Triangle {
@@ -30,6 +35,9 @@ private:
     };
 
     void AddMesh(const MeshRenderer& renderer, const LightingSetup& lighting);
+    /// Part `index` of `renderer` in world space, lit; rebuilt only when something it depends on changed.
+    const MeshRenderer::PartCache& PartFor(const MeshRenderer& renderer, std::size_t index,
+                                           const LightingSetup& lighting);
     void AddParticles(const ParticleSystem& system);
     void AddTrail(const TrailRenderer& trail);
     void SortBackToFront();
@@ -53,11 +61,11 @@ private:
     std::vector<Triangle> _triangles;
     std::vector<SortKey> _order;
     std::vector<SortKey> _orderScratch;
-    std::vector<glm::vec3> _worldVertices;  // one mesh part at a time
     std::vector<glm::vec3> _viewVertices;
     std::vector<glm::vec2> _pixelVertices;
     std::vector<char> _vertexInView;
     std::size_t _triangleCount = 0;
+    std::size_t _cachedParts = 0;
 };
 
 }  // namespace engine

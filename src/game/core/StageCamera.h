@@ -12,8 +12,9 @@
 // position are set. The play area is taken once per stage, from its opening
 // frame, so moving pieces never pan the view.
 //
-// Put it on the object with the main camera:
-//   { "type": "StageCamera", "fields": { "_topUi": [{ "ref": "Canvas/LevelText" }],
+// In the game scene, with the camera it moves:
+//   { "type": "StageCamera", "fields": { "_camera": { "ref": "Main Camera", "component": "Camera" },
+//                                        "_topUi": [{ "ref": "Canvas/LevelText" }],
 //                                        "_bannerArea": { "ref": "Canvas/BannerArea" } } }
 
 #include <optional>
@@ -23,6 +24,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UiFrame.h"
 #include "game/core/PlayArea.h"
 
@@ -51,6 +53,7 @@ public:
                                      const glm::vec2& screen, float fieldOfView);
 
     void VisitFields(engine::FieldVisitor& v) override {
+        v.Field("_camera", _camera);
         v.Field("_margin", _margin);
         v.Field("_topUi", _topUi);
         v.Field("_bannerArea", _bannerArea);
@@ -60,6 +63,7 @@ protected:
     void LateUpdate() override;
 
 private:
+    engine::Ref<engine::Camera> _camera;
     float _margin = 0.4f;
     std::vector<engine::Ref<engine::GameObject>> _topUi;
     engine::Ref<engine::GameObject> _bannerArea;
