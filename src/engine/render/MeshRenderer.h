@@ -91,7 +91,7 @@ private:
         LightingSetup lighting;
         bool mirrored = false;
         std::vector<glm::vec3> world;
-        /// Per triangle; alpha below zero marks a degenerate triangle.
+        /// Per triangle, worked out when first drawn (WorldPass marks the others by alpha).
         std::vector<glm::vec4> colors;
     };
     mutable std::vector<PartCache> _partCache;

@@ -1,7 +1,7 @@
 // What the world pass keeps and what it drops: faces sort whole (a flat
 // thing lying on a surface is drawn over it), a depth bias moves a renderer
 // forward in the order, kept triangles follow moves and recolouring, and
-// specks under a pixel are not drawn.
+// specks under a pixel are dropped from large parts only.
 #include "RenderFixture.h"
 
 using namespace engine;
@@ -91,15 +91,19 @@ TEST_F(DrawOrderTest, KeptTrianglesFollowMovesRecolouringAndTheLight) {
     EXPECT_GT(firstVertex().color.r, red.color.r);
 }
 
-TEST_F(DrawOrderTest, SpecksUnderAPixelAreNotDrawn) {
-    MakeCamera({0, 0, -10});
+TEST_F(DrawOrderTest, SpecksOfLargePartsAreDroppedButSmallPartsStayWhole) {
+    // A long, thin rod seen a little from the side: its end face is far
+    // under a pixel, its front face is not.
+    MakeCamera({-3, 0, -10}, {0, 15, 0});
     RenderSystem render(engine);
-    MakeShape("Speck", MeshShape::Sphere, {0, 0, 0}, glm::vec4(1), glm::vec3(0.005f));
+    MakeShape("Rod", MeshShape::Box, {0, 0, 0}, glm::vec4(1), {4.0f, 0.01f, 0.004f});
     render.BuildFrame();
-    EXPECT_EQ(render.WorldTriangleCount(), 0u);
-    MakeShape("Ball", MeshShape::Sphere, {0, 0, 0}, glm::vec4(1), glm::vec3(0.5f));
+    EXPECT_EQ(render.WorldTriangleCount(), 2u) << "the front face only";
+
+    // A bead a few pixels across keeps every triangle it shows, however small.
+    MakeShape("Bead", MeshShape::Sphere, {0, 2, 0}, glm::vec4(1), glm::vec3(0.06f));
     render.BuildFrame();
-    EXPECT_GT(render.WorldTriangleCount(), 20u);
+    EXPECT_GT(render.WorldTriangleCount(), 2u + 40u);
 }
 
 }  // namespace
