@@ -102,6 +102,10 @@ Mesh MakeCylinder() {
     return MakeLathe({{0.0f, -1.0f}, {0.5f, -1.0f}, {0.5f, 1.0f}, {0.0f, 1.0f}});
 }
 
+Mesh MakeCone() {
+    return MakeLathe({{0.0f, -1.0f}, {0.5f, -1.0f}, {0.0f, 1.0f}});
+}
+
 Mesh MakeCapsule() {
     auto bottom = HemisphereProfile(-0.5f, 0.5f, CAP_RINGS, false);
     std::vector<glm::vec2> profile(bottom.rbegin(), bottom.rend());  // pole first
@@ -131,7 +135,7 @@ Mesh Finished(Mesh mesh) {
 const Mesh& Mesh::Primitive(MeshShape shape) {
     static const Mesh box = Finished(MakeBox()), sphere = Finished(MakeSphere()),
                       cylinder = Finished(MakeCylinder()), capsule = Finished(MakeCapsule()),
-                      quad = Finished(MakeQuad());
+                      quad = Finished(MakeQuad()), cone = Finished(MakeCone());
     switch (shape) {
         case MeshShape::Box:
             return box;
@@ -143,6 +147,8 @@ const Mesh& Mesh::Primitive(MeshShape shape) {
             return capsule;
         case MeshShape::Quad:
             return quad;
+        case MeshShape::Cone:
+            return cone;
     }
     return box;
 }

@@ -5,7 +5,8 @@
 //   Sphere    diameter 1;
 //   Cylinder  diameter 1, height 2 along y;
 //   Capsule   diameter 1, height 2 along y (hemispherical ends);
-//   Quad      1 × 1 in the x-y plane, facing −z (towards the camera).
+//   Quad      1 × 1 in the x-y plane, facing −z (towards the camera);
+//   Cone      base diameter 1 at y = −1, tip at y = +1 (a spike, a tooth).
 // Low-poly on purpose: the renderer shades each triangle flat.
 
 #include <array>
@@ -15,7 +16,7 @@
 
 namespace engine {
 
-enum class MeshShape { Box, Sphere, Cylinder, Capsule, Quad };
+enum class MeshShape { Box, Sphere, Cylinder, Capsule, Quad, Cone };
 
 struct Mesh {
     std::vector<glm::vec3> vertices;

@@ -11,7 +11,7 @@
 //   r.mesh = MeshShape::Capsule;
 //   r.SetSharedMaterial(Material::Load("Player", error));
 //
-// In asset files shapes are numbers: 0 Box, 1 Sphere, 2 Cylinder, 3 Capsule, 4 Quad.
+// In asset files shapes are numbers: 0 Box, 1 Sphere, 2 Cylinder, 3 Capsule, 4 Quad, 5 Cone.
 
 #include <cstdint>
 #include <glm/glm.hpp>
