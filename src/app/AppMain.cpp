@@ -38,9 +38,17 @@ int RunGame(const AppOptions& options, RunInputs& inputs, std::ostream& out, std
     engine::RunDef def{std::move(inputs.Script), options.Seconds};
     std::string scene = host.Launch().Scene;
     if (options.Demo) {
-        DemoRun demo = DemoRun::For(engine);
-        if (options.Scene.empty()) scene = demo.Scene;
-        if (!def.Script) def.Script = std::move(demo.Script);
+        std::string error;
+        std::optional<DemoRun> demo = DemoRun::For(engine, inputs.AssetsDir, error);
+        if (!demo) {
+            err << "zorvell: --demo: " << error << "\n";
+            return EXIT_FAILURE_RUN;
+        }
+        if (options.Scene.empty()) scene = demo->Scene;
+        if (!def.Script) {
+            def.Script = std::move(demo->Script);
+            if (!host.Launch().Stage) host.Launch().Stage = demo->Stage;
+        }
         if (!def.Seconds) def.Seconds = DemoRun::SECONDS;
     }
     if (!engine.HasScene(scene)) {

@@ -1,10 +1,13 @@
 #pragma once
 // The built-in demo (`--demo`, what ./run plays without a display): a short
-// scripted run that shows the game loop works end to end and prints its
-// report. With the game scene it starts in the loading scene, waits for the
-// first level, and swipes across the middle of the screen; until the game
-// scene exists it plays the engine showcase (a swipe across it).
+// run that shows the game loop works end to end and prints its report. With
+// the game scene it starts in the loading scene and plays the first stage
+// with that stage's shipped solution script, read from the assets when the
+// run starts (so the demo stays true when the stage is retuned); until the
+// game scene exists it plays the engine showcase (a swipe across it).
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/run/InputScript.h"
@@ -16,16 +19,24 @@ class Engine;
 namespace app {
 
 struct DemoRun {
-    /// Game seconds after which the demo ends at the latest.
-    static constexpr float SECONDS = 12.0f;
+    /// Game seconds after which the demo ends at the latest (the solution
+    /// ends it sooner, once the goal is reached).
+    static constexpr float SECONDS = 40.0f;
+    /// The stage the demo plays, and its solution under the assets folder.
+    static constexpr int STAGE = 1;
+    static constexpr const char* SOLUTION = "solutions/Stage_001.json";
     /// The engine showcase, played until the game scene exists.
     static constexpr const char* SHOWCASE_SCENE = "Showcase";
 
     std::string Scene;
     engine::InputScript Script;
+    /// The stage to play on every level; empty for the showcase.
+    std::optional<int> Stage;
 
-    /// The demo for the scenes registered in `engine`.
-    static DemoRun For(const engine::Engine& engine);
+    /// The demo for the scenes registered in `engine`; nothing, with `error`
+    /// naming the file and the fault, when the solution cannot be read.
+    static std::optional<DemoRun> For(const engine::Engine& engine, const std::filesystem::path& assetsDir,
+                                      std::string& error);
 };
 
 }  // namespace app

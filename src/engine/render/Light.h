@@ -23,6 +23,8 @@ struct LightingSetup {
     glm::vec3 ambientSky{0.62f, 0.64f, 0.7f};
     glm::vec3 ambientGround{0.42f, 0.4f, 0.42f};
 
+    bool operator==(const LightingSetup&) const = default;
+
     /// Flat-shaded colour of a face with unit `normal` and base colour `albedo`, plus `emission`.
     glm::vec3 Shade(const glm::vec3& normal, const glm::vec3& albedo, const glm::vec3& emission) const;
 };

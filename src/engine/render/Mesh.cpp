@@ -20,6 +20,7 @@ void OrientOutwards(Mesh& mesh) {
 }
 
 void AddQuad(Mesh& mesh, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+    mesh.faceStarts.push_back(static_cast<std::uint32_t>(mesh.triangles.size()));
     mesh.triangles.push_back({a, b, c});
     mesh.triangles.push_back({a, c, d});
 }
@@ -62,6 +63,7 @@ Mesh MakeLathe(const std::vector<glm::vec2>& profile) {
             const std::uint32_t b = lowPole ? ringStart[r] : ringStart[r] + n;
             const std::uint32_t c = highPole ? ringStart[r + 1] : ringStart[r + 1] + n;
             const std::uint32_t d = highPole ? ringStart[r + 1] : ringStart[r + 1] + s;
+            if (lowPole || highPole) mesh.faceStarts.push_back(static_cast<std::uint32_t>(mesh.triangles.size()));
             if (lowPole)
                 mesh.triangles.push_back({a, c, d});
             else if (highPole)
@@ -100,6 +102,10 @@ Mesh MakeCylinder() {
     return MakeLathe({{0.0f, -1.0f}, {0.5f, -1.0f}, {0.5f, 1.0f}, {0.0f, 1.0f}});
 }
 
+Mesh MakeCone() {
+    return MakeLathe({{0.0f, -1.0f}, {0.5f, -1.0f}, {0.0f, 1.0f}});
+}
+
 Mesh MakeCapsule() {
     auto bottom = HemisphereProfile(-0.5f, 0.5f, CAP_RINGS, false);
     std::vector<glm::vec2> profile(bottom.rbegin(), bottom.rend());  // pole first
@@ -114,14 +120,22 @@ Mesh MakeQuad() {
     mesh.vertices = {{-0.5f, -0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f}};
     // Facing −z: cross(b − a, c − a) = (0, 0, −1).
     mesh.triangles = {{0, 2, 1}, {0, 3, 2}};
+    mesh.faceStarts = {0};
+    return mesh;
+}
+
+// Closes the face list with the triangle count.
+Mesh Finished(Mesh mesh) {
+    mesh.faceStarts.push_back(static_cast<std::uint32_t>(mesh.triangles.size()));
     return mesh;
 }
 
 }  // namespace
 
 const Mesh& Mesh::Primitive(MeshShape shape) {
-    static const Mesh box = MakeBox(), sphere = MakeSphere(), cylinder = MakeCylinder(),
-                      capsule = MakeCapsule(), quad = MakeQuad();
+    static const Mesh box = Finished(MakeBox()), sphere = Finished(MakeSphere()),
+                      cylinder = Finished(MakeCylinder()), capsule = Finished(MakeCapsule()),
+                      quad = Finished(MakeQuad()), cone = Finished(MakeCone());
     switch (shape) {
         case MeshShape::Box:
             return box;
@@ -133,6 +147,8 @@ const Mesh& Mesh::Primitive(MeshShape shape) {
             return capsule;
         case MeshShape::Quad:
             return quad;
+        case MeshShape::Cone:
+            return cone;
     }
     return box;
 }

@@ -11,12 +11,14 @@
 //   r.mesh = MeshShape::Capsule;
 //   r.SetSharedMaterial(Material::Load("Player", error));
 //
-// In asset files shapes are numbers: 0 Box, 1 Sphere, 2 Cylinder, 3 Capsule, 4 Quad.
+// In asset files shapes are numbers: 0 Box, 1 Sphere, 2 Cylinder, 3 Capsule, 4 Quad, 5 Cone.
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
 #include "engine/core/Transform.h"
+#include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 
@@ -33,6 +35,10 @@ struct MeshPart {
     glm::vec3 scale{1.0f};
     /// Index into the renderer's materials (the last one serves larger indices).
     int material = 0;
+    /// Added to the renderer's depthBias for this part (world units).
+    float depthBias = 0.0f;
+
+    bool operator==(const MeshPart&) const = default;
 
     void VisitFields(FieldVisitor& v) {
         v.Field("shape", shape);
@@ -41,6 +47,7 @@ struct MeshPart {
         v.Field("rotation", rotation);
         v.Field("scale", scale);
         v.Field("material", material);
+        v.Field("depthBias", depthBias);
     }
 };
 
@@ -51,16 +58,43 @@ public:
     MeshShape mesh = MeshShape::Box;
     /// Compound mesh; each part uses material slot `part.material`.
     std::vector<MeshPart> parts;
+    /// World units by which this renderer's faces sort nearer to the eye than
+    /// they are (never moves them on screen): a flat thing lying on a surface
+    /// (a decal, a strip of grass) is drawn over it with a small positive bias.
+    float depthBias = 0.0f;
 
     void VisitFields(FieldVisitor& v) override {
         Renderer::VisitFields(v);
         v.Field("mesh", mesh);
         v.Field("parts", parts);
+        v.Field("depthBias", depthBias);
     }
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    friend class WorldPass;
+
+    /// What the render pass keeps of one part between frames: the world
+    /// vertices and lit face colours, valid while the poses, the part, its
+    /// colours and the light are those it was made with (runtime only).
+    struct PartCache {
+        bool valid = false;
+        std::uint64_t poseVersion = 0;
+        std::uint64_t boneVersion = 0;
+        const Transform* bone = nullptr;
+        MeshPart part;
+        glm::vec4 albedo{0.0f};
+        glm::vec3 emission{0.0f};
+        LightingSetup lighting;
+        bool mirrored = false;
+        std::vector<glm::vec3> world;
+        /// Per triangle, worked out when first drawn (WorldPass marks the others by alpha).
+        std::vector<glm::vec4> colors;
+    };
+    mutable std::vector<PartCache> _partCache;
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
@@ -37,15 +39,37 @@ bool WorldPass::Project(const glm::vec3& view, glm::vec2& pixels) const {
     return true;
 }
 
-void WorldPass::Push(float depth, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c) {
+bool WorldPass::ProjectWorld(const glm::vec3& world, float& depth, glm::vec2& pixels) const {
+    const glm::vec4 point(world, 1.0f);
+    depth = glm::dot(_viewDepthRow, point);
+    if (depth < _near || depth > _far) return false;
+    const glm::vec4 clip = _viewProjection * point;
+    const float inverseW = 1.0f / clip.w;
+    pixels = {_viewport.x + (clip.x * inverseW * 0.5f + 0.5f) * _viewport.z,
+              _viewport.y + (clip.y * inverseW * 0.5f + 0.5f) * _viewport.w};
+    return true;
+}
+
+bool WorldPass::Worthwhile(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, bool dropSpecks) const {
     // Whole triangle off one side of the viewport: nothing to draw.
-    const float minX = std::min({a.position.x, b.position.x, c.position.x});
-    const float maxX = std::max({a.position.x, b.position.x, c.position.x});
-    const float minY = std::min({a.position.y, b.position.y, c.position.y});
-    const float maxY = std::max({a.position.y, b.position.y, c.position.y});
+    const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+    const float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
     if (maxX < _viewport.x || minX > _viewport.x + _viewport.z || maxY < _viewport.y ||
         minY > _viewport.y + _viewport.w)
-        return;
+        return false;
+    // Under a pixel of area: it would colour at most one pixel, and costs
+    // the drawer as much as a large one.
+    if (!dropSpecks) return true;
+    const glm::vec2 ab = b - a, ac = c - a;
+    return std::abs(ab.x * ac.y - ab.y * ac.x) >= 2.0f * MIN_TRIANGLE_AREA;
+}
+
+void WorldPass::Push(float depth, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c) {
+    if (!Worthwhile(a.position, b.position, c.position)) return;
+    PushChecked(depth, a, b, c);
+}
+
+void WorldPass::PushChecked(float depth, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c) {
     Triangle t;
     t.depth = depth;
     t.v[0] = a;
@@ -54,59 +78,124 @@ void WorldPass::Push(float depth, const DrawVertex& a, const DrawVertex& b, cons
     _triangles.push_back(t);
 }
 
-void WorldPass::AddMesh(const MeshRenderer& renderer, const LightingSetup& lighting) {
-    const Transform& own = renderer.GetTransform();
+glm::vec4 WorldPass::Shade(const MeshRenderer::PartCache& cache, std::uint32_t i0, std::uint32_t i1,
+                           std::uint32_t i2, const LightingSetup& lighting) {
+    glm::vec3 normal = glm::cross(cache.world[i1] - cache.world[i0], cache.world[i2] - cache.world[i0]);
+    const float length = glm::length(normal);
+    if (!(length > 0.0f)) return glm::vec4(DEGENERATE);
+    return glm::vec4(lighting.Shade(normal / length, glm::vec3(cache.albedo), cache.emission), cache.albedo.a);
+}
+
+MeshRenderer::PartCache& WorldPass::PartFor(const MeshRenderer& renderer, std::size_t index,
+                                                  const LightingSetup& lighting) {
     static const MeshPart WHOLE{};
     const bool compound = !renderer.parts.empty();
-    const std::size_t partCount = compound ? renderer.parts.size() : 1;
-    const glm::mat4 ownMatrix = own.LocalToWorldMatrix();
-    for (std::size_t p = 0; p < partCount; ++p) {
-        const MeshPart& part = compound ? renderer.parts[p] : WHOLE;
-        const Mesh& mesh = Mesh::Primitive(compound ? part.shape : renderer.mesh);
-        glm::mat4 model = ownMatrix;
-        if (compound) {
-            if (const Transform* bone = part.bone.Get()) model = bone->LocalToWorldMatrix();
-            model = glm::translate(model, part.position) * glm::mat4_cast(EulerToQuat(part.rotation)) *
-                    glm::scale(glm::mat4(1.0f), part.scale);
-        }
-        const std::size_t slot = compound ? static_cast<std::size_t>(std::max(0, part.material)) : 0;
-        const Material* material = renderer.MaterialForPart(slot);
-        const glm::vec4 albedo = material ? material->Color() : glm::vec4(1.0f);
-        const glm::vec3 emission = material ? material->Emission() : glm::vec3(0.0f);
-        // A mirroring scale turns the winding inside out.
-        const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
-        const glm::mat4 modelView = _view * model;
+    const MeshPart& part = compound ? renderer.parts[index] : WHOLE;
+    const Transform* bone = compound ? part.bone.Get() : nullptr;
+    const Transform& own = renderer.GetTransform();
+    const std::size_t slot = compound ? static_cast<std::size_t>(std::max(0, part.material)) : 0;
+    const Material* material = renderer.MaterialForPart(slot);
+    const glm::vec4 albedo = material ? material->Color() : glm::vec4(1.0f);
+    const glm::vec3 emission = material ? material->Emission() : glm::vec3(0.0f);
+    const MeshShape shape = compound ? part.shape : renderer.mesh;
 
-        std::vector<glm::vec3>& world = _worldVertices;
-        std::vector<glm::vec3>& view = _viewVertices;
+    auto& caches = renderer._partCache;
+    if (caches.size() <= index) caches.resize(index + 1);
+    MeshRenderer::PartCache& cache = caches[index];
+    const std::uint64_t poseVersion = bone ? 0 : own.PoseVersion();
+    const std::uint64_t boneVersion = bone ? bone->PoseVersion() : 0;
+    // Unmoved and unchanged since the last frame: the world vertices and the
+    // lit colours still hold; only the view changes.
+    if (cache.valid && cache.poseVersion == poseVersion && cache.boneVersion == boneVersion &&
+        cache.bone == bone && cache.part.shape == shape && (!compound || cache.part == part) &&
+        cache.albedo == albedo && cache.emission == emission && cache.lighting == lighting) {
+        ++_cachedParts;
+        return cache;
+    }
+
+    const Mesh& mesh = Mesh::Primitive(shape);
+    glm::mat4 model = bone ? bone->LocalToWorldMatrix() : own.LocalToWorldMatrix();
+    if (compound)
+        model = glm::translate(model, part.position) * glm::mat4_cast(EulerToQuat(part.rotation)) *
+                glm::scale(glm::mat4(1.0f), part.scale);
+    cache.valid = true;
+    cache.poseVersion = poseVersion;
+    cache.boneVersion = boneVersion;
+    cache.bone = bone;
+    cache.part = part;
+    cache.part.shape = shape;
+    cache.albedo = albedo;
+    cache.emission = emission;
+    cache.lighting = lighting;
+    // A mirroring scale turns the winding inside out.
+    cache.mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+    cache.world.resize(mesh.vertices.size());
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i)
+        cache.world[i] = glm::vec3(model * glm::vec4(mesh.vertices[i], 1.0f));
+    // Colours are worked out when a triangle is first drawn: faces turned
+    // away are never shaded, which matters for parts that move every frame.
+    cache.colors.assign(mesh.triangles.size(), glm::vec4(UNSHADED));
+    return cache;
+}
+
+void WorldPass::AddMesh(const MeshRenderer& renderer, const LightingSetup& lighting) {
+    const bool compound = !renderer.parts.empty();
+    const std::size_t partCount = compound ? renderer.parts.size() : 1;
+    for (std::size_t p = 0; p < partCount; ++p) {
+        MeshRenderer::PartCache& cache = PartFor(renderer, p, lighting);
+        const Mesh& mesh = Mesh::Primitive(cache.part.shape);
+        const float bias = renderer.depthBias + (compound ? renderer.parts[p].depthBias : 0.0f);
+
+        std::vector<float>& depths = _vertexDepths;
         std::vector<glm::vec2>& pixels = _pixelVertices;
         std::vector<char>& inView = _vertexInView;
-        const std::size_t count = mesh.vertices.size();
-        world.resize(count);
-        view.resize(count);
+        const std::size_t count = cache.world.size();
         pixels.resize(count);
         inView.resize(count);
+        depths.resize(count);
+        glm::vec2 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
         for (std::size_t i = 0; i < count; ++i) {
-            world[i] = glm::vec3(model * glm::vec4(mesh.vertices[i], 1.0f));
-            view[i] = glm::vec3(modelView * glm::vec4(mesh.vertices[i], 1.0f));
-            inView[i] = Project(view[i], pixels[i]) ? 1 : 0;
+            inView[i] = ProjectWorld(cache.world[i], depths[i], pixels[i]) ? 1 : 0;
+            if (!inView[i]) continue;
+            low = glm::min(low, pixels[i]);
+            high = glm::max(high, pixels[i]);
         }
-        for (const auto& tri : mesh.triangles) {
-            const std::uint32_t i0 = tri[0], i1 = mirrored ? tri[2] : tri[1], i2 = mirrored ? tri[1] : tri[2];
-            // Any corner outside the clip range: the triangle is skipped whole.
-            if (!inView[i0] || !inView[i1] || !inView[i2]) continue;
-            const glm::vec3 &a = view[i0], &b = view[i1], &c = view[i2];
-            const glm::vec3 viewNormal = glm::cross(b - a, c - a);
-            if (mesh.closed && glm::dot(viewNormal, a) >= 0.0f) continue;  // turned away from the eye
-            const glm::vec2 &pa = pixels[i0], &pb = pixels[i1], &pc = pixels[i2];
-            glm::vec3 normal = glm::cross(world[i1] - world[i0], world[i2] - world[i0]);
-            const float length = glm::length(normal);
-            if (length <= 0.0f) continue;
-            normal /= length;
-            // A one-sided quad seen from behind is lit as its front.
-            if (!mesh.closed && glm::dot(viewNormal, a) > 0.0f) normal = -normal;
-            const glm::vec4 color(lighting.Shade(normal, glm::vec3(albedo), emission), albedo.a);
-            Push((a.z + b.z + c.z) / 3.0f, Vertex(pa, color), Vertex(pb, color), Vertex(pc, color));
+        const glm::vec2 extent = high - low;
+        const bool dropSpecks = std::max(extent.x, extent.y) >= SMALL_PART_SIZE;
+        // Whole faces sort as one: the two triangles of a quad share the
+        // depth of its centre, so a face lying on another (grass on soil)
+        // never has one half in front of it and the other behind.
+        for (std::size_t f = 0; f + 1 < mesh.faceStarts.size(); ++f) {
+            const std::uint32_t first = mesh.faceStarts[f], last = mesh.faceStarts[f + 1];
+            float depth = 0.0f;
+            for (std::uint32_t t = first; t < last; ++t)
+                for (std::uint32_t corner : mesh.triangles[t]) depth += depths[corner];
+            depth = depth / (3.0f * static_cast<float>(last - first)) - bias;
+            for (std::uint32_t t = first; t < last; ++t) {
+                const auto& tri = mesh.triangles[t];
+                const std::uint32_t i0 = tri[0], i1 = cache.mirrored ? tri[2] : tri[1],
+                                    i2 = cache.mirrored ? tri[1] : tri[2];
+                // Any corner outside the clip range: the triangle is skipped whole.
+                if (!inView[i0] || !inView[i1] || !inView[i2]) continue;
+                // Seen from the eye, a front face winds one way on screen (pixels
+                // have y up, so counter-clockwise is positive area).
+                const glm::vec2 ab = pixels[i1] - pixels[i0], ac = pixels[i2] - pixels[i0];
+                const float facing = ab.x * ac.y - ab.y * ac.x;
+                if (mesh.closed && facing >= 0.0f) continue;  // turned away from the eye
+                if (!Worthwhile(pixels[i0], pixels[i1], pixels[i2], dropSpecks)) continue;
+                glm::vec4& color = cache.colors[t];
+                if (color.a == UNSHADED) color = Shade(cache, i0, i1, i2, lighting);
+                if (color.a < 0.0f) continue;  // degenerate
+                glm::vec4 shaded = color;
+                // A one-sided quad seen from behind is lit as its front.
+                if (!mesh.closed && facing > 0.0f) {
+                    const glm::vec3 n = glm::normalize(glm::cross(cache.world[i1] - cache.world[i0],
+                                                                  cache.world[i2] - cache.world[i0]));
+                    shaded = glm::vec4(lighting.Shade(-n, glm::vec3(cache.albedo), cache.emission), cache.albedo.a);
+                }
+                PushChecked(std::max(depth, _near), Vertex(pixels[i0], shaded), Vertex(pixels[i1], shaded),
+                     Vertex(pixels[i2], shaded));
+            }
         }
     }
 }
@@ -201,12 +290,15 @@ void WorldPass::SortBackToFront() {
 void WorldPass::Draw(const Camera& camera, const LightingSetup& lighting, DrawList& list) {
     _view = camera.ViewMatrix();
     _projection = camera.ProjectionMatrix();
+    _viewProjection = _projection * _view;
+    _viewDepthRow = glm::row(_view, 2);
     _viewport = camera.PixelRect();
     _near = std::max(camera.nearClipPlane, 1e-4f);
     _far = camera.farClipPlane;
     _pixelsPerUnitAtOne = camera.PixelsPerUnitAt(1.0f);
     _now = Engine::TryCurrent() ? Engine::TryCurrent()->Time().time : 0.0f;
     _triangles.clear();
+    _cachedParts = 0;
 
     const int mask = camera.cullingMask;
     for (const MeshRenderer* renderer : EnabledSet<MeshRenderer>::Items())

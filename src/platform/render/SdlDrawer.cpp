@@ -9,6 +9,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/log/Log.h"
+#include "platform/render/SurfaceTriangles.h"
 
 namespace platform {
 
@@ -18,7 +19,9 @@ namespace {
 constexpr std::uint64_t TEXT_KEEP_FRAMES = 120;
 
 Uint8 ToByte(float channel) {
-    return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+    // Rounded to nearest; NaN counts as 0.
+    const float scaled = channel > 0.0f ? std::min(channel, 1.0f) * 255.0f + 0.5f : 0.0f;
+    return static_cast<Uint8>(scaled);
 }
 
 SDL_Color ToColor(const glm::vec4& color) {
@@ -89,6 +92,7 @@ void SdlDrawer::Draw(const engine::DrawList& list) {
     }
     ++_frame;
     SDL_RenderSetClipRect(_renderer, nullptr);
+    _clip = SDL_Rect{0, 0, _size.x, _size.y};
     const SDL_Color clear = ToColor(list.ClearColor());
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
@@ -129,6 +133,16 @@ void SdlDrawer::DrawTriangles(const engine::DrawList& list, const engine::DrawCo
     const auto& vertices = list.Vertices();
     if (command.firstVertex + command.vertexCount > vertices.size()) return;
     const float height = static_cast<float>(_size.y);
+    if (_surface && !texture) {
+        // Straight into the surface, once what SDL has queued is drawn.
+        SDL_RenderFlush(_renderer);
+        _surfaceScratch.resize(command.vertexCount);
+        for (std::size_t i = 0; i < command.vertexCount; ++i) {
+            const engine::DrawVertex& v = vertices[command.firstVertex + i];
+            _surfaceScratch[i] = {v.position.x, height - v.position.y, ToColor(v.color)};
+        }
+        if (SurfaceTriangles::Fill(_surface, _clip, _surfaceScratch.data(), _surfaceScratch.size())) return;
+    }
     _scratch.resize(command.vertexCount);
     for (std::size_t i = 0; i < command.vertexCount; ++i) {
         const engine::DrawVertex& v = vertices[command.firstVertex + i];
@@ -166,6 +180,7 @@ void SdlDrawer::DrawTriangles(const engine::DrawList& list, const engine::DrawCo
 void SdlDrawer::SetClip(const glm::vec4& rect) {
     if (rect.z <= 0.0f || rect.w <= 0.0f) {
         SDL_RenderSetClipRect(_renderer, nullptr);
+        _clip = SDL_Rect{0, 0, _size.x, _size.y};
         return;
     }
     const int x0 = static_cast<int>(std::floor(rect.x)), x1 = static_cast<int>(std::ceil(rect.x + rect.z));
@@ -173,6 +188,7 @@ void SdlDrawer::SetClip(const glm::vec4& rect) {
     const int bottom = static_cast<int>(std::ceil(static_cast<float>(_size.y) - rect.y));
     const SDL_Rect clip{x0, top, x1 - x0, bottom - top};
     SDL_RenderSetClipRect(_renderer, &clip);
+    _clip = clip;
 }
 
 SDL_Texture* SdlDrawer::ImageTexture(const std::string& path) {

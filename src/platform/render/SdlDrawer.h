@@ -24,6 +24,7 @@
 
 #include "engine/render/DrawList.h"
 #include "platform/render/FontCache.h"
+#include "platform/render/SurfaceTriangles.h"
 #include "platform/render/TtfTextMeasurer.h"
 
 namespace platform {
@@ -79,6 +80,9 @@ private:
     bool _ownsRenderer = false;
     glm::ivec2 _size{0};
     std::vector<SDL_Vertex> _scratch;
+    std::vector<SurfaceVertex> _surfaceScratch;
+    /// The clip in force, SDL pixels (the whole target when none).
+    SDL_Rect _clip{0, 0, 0, 0};
     std::map<std::string, SDL_Texture*> _images;
     std::map<std::string, TextEntry> _texts;
     std::uint64_t _frame = 0;

@@ -194,3 +194,39 @@ TEST_F(GimmickTest, PlayerMeetsEachGimmickTemplate) {
 
 }  // namespace
 }  // namespace zorvell::test
+
+namespace zorvell::test {
+namespace {
+
+TEST_F(GimmickTest, NeedleBedsOfAnyWidthAreRowsOfSpikesOfOneSize) {
+    // A stage widens a bed by its x scale (here through a parent, as the scale
+    // is in place when the template's creation calls run).
+    for (float width : {0.8f, 1.0f, 2.75f, 6.2f}) {
+        SCOPED_TRACE("bed " + std::to_string(width) + " wide");
+        GameObject& holder = engine.CreateGameObject("Holder");
+        holder.GetTransform().SetLocalScale({width, 1.0f, 1.0f});
+        const engine::GameObject* original = engine::Assets::LoadTemplate("Gimmicks/Needle");
+        ASSERT_NE(original, nullptr);
+        GameObject& bed = engine.Instantiate(*original, &holder.GetTransform());
+        const auto& parts = bed.GetComponent<engine::MeshRenderer>()->parts;
+        ASSERT_GE(parts.size(), 2u);
+        EXPECT_EQ(static_cast<int>(parts.size()) - 1, static_cast<int>(std::floor(width / 0.14f)));
+        float left = 1e9f, right = -1e9f;
+        for (std::size_t i = 1; i < parts.size(); ++i) {
+            const glm::vec3 size = parts[i].scale * glm::vec3(width, 1.0f, 1.0f);
+            EXPECT_NEAR(size.x, 0.11f, 1e-4f) << "the same spike at every width";
+            EXPECT_NEAR(size.y * 2.0f, 0.26f, 1e-4f);
+            left = std::min(left, (parts[i].position.x - 0.5f * parts[i].scale.x) * width);
+            right = std::max(right, (parts[i].position.x + 0.5f * parts[i].scale.x) * width);
+        }
+        EXPECT_GE(left, -0.5f * width - 1e-4f) << "no spike past the bed's ends";
+        EXPECT_LE(right, 0.5f * width + 1e-4f);
+        const auto* collider = bed.GetComponent<engine::BoxCollider>();
+        ASSERT_NE(collider, nullptr);
+        EXPECT_EQ(collider->Size(), glm::vec3(1.0f, 0.3f, 0.4f)) << "the collider is as authored";
+        engine::Engine::Destroy(holder);
+    }
+}
+
+}  // namespace
+}  // namespace zorvell::test
