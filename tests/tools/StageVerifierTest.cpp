@@ -227,7 +227,12 @@ TEST_F(StageVerifierTest, AReplayEntersTheLevelThroughAResetSomeFramesAfterItsLo
     Stage(1, true);
     StageRunDef run;
     run.AssetsDir = assets.Path();
-    run.Script.Steps = {};
+    // The reloaded level posts its "level-loaded" at its own first frame, after the tap.
+    engine::InputStep reloaded;
+    reloaded.Kind = engine::StepKind::WaitFor;
+    reloaded.Event = engine::RunEvents::LEVEL_LOADED;
+    reloaded.Timeout = 1.0f;
+    run.Script.Steps = {reloaded};
     run.Seconds = 1.0f;
     for (int frames : {2, 7}) {
         run.ResetAfterFrames = frames;
