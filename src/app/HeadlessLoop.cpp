@@ -30,15 +30,14 @@ int RunHeadlessLoop(GameHost& host, engine::RunSession& run, int fps, Screenshot
         const Clock::time_point frameStart = Clock::now();
         engine.Frame(delta);
         run.AfterFrame();
-        if (screenshot.Due(engine.Time().time, run.Finished())) {
-            screenshot.Taken = true;
+        if (const auto files = screenshot.TakeDue(engine.Time().time, run.Finished()); !files.empty()) {
             if (!drawer) {
-                engine::Log::Error("cannot save screenshot '{}': no software renderer",
-                                   screenshot.File.string());
+                engine::Log::Error("cannot save screenshot '{}': no software renderer", files.front().string());
                 exitCode = 1;
             } else {
                 drawer->Draw(host.Render().GetDrawList());
-                if (!drawer->SavePng(screenshot.File)) exitCode = 1;
+                for (const auto& file : files)
+                    if (!drawer->SavePng(file)) exitCode = 1;
             }
         }
         stats.Add(std::chrono::duration<double>(Clock::now() - frameStart).count());

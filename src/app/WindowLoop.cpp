@@ -57,10 +57,8 @@ int RunWindowLoop(GameHost& host, platform::Window& window, engine::RunSession& 
         engine.Frame(delta);
         run.AfterFrame();
         drawer.Draw(host.Render().GetDrawList());
-        if (screenshot.Due(engine.Time().time, run.Finished())) {
-            screenshot.Taken = true;
-            if (!drawer.SavePng(screenshot.File)) exitCode = 1;
-        }
+        for (const auto& file : screenshot.TakeDue(engine.Time().time, run.Finished()))
+            if (!drawer.SavePng(file)) exitCode = 1;
         stats.Add(std::chrono::duration<double>(Clock::now() - frameStart).count());
         window.Present();
     }

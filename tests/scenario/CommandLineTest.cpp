@@ -72,7 +72,7 @@ TEST(CommandLine, ParsesEveryOption) {
     EXPECT_EQ(o.Fps, 30);
     EXPECT_EQ(o.Seed, 42u);
     EXPECT_EQ(o.ScreenshotFile, "shot.png");
-    EXPECT_EQ(o.ScreenshotAt, 1.5f);
+    EXPECT_EQ(o.ScreenshotTimes, std::vector<float>{1.5f});
     EXPECT_EQ(o.ReportFile, "r.json");
     EXPECT_EQ(o.Size, glm::ivec2(720, 1280));
 
@@ -191,7 +191,7 @@ TEST(AppMain, SecondsEndTheRunAndTheScreenshotMustBeReached) {
         Zorvell({"--headless", "--data-dir", data, "--scene", "Showcase", "--seconds", "0.5", "--screenshot",
                  (dir / "late.png").string(), "--screenshot-at", "2"});
     EXPECT_EQ(late.code, 1);
-    EXPECT_NE(late.err.find("--screenshot: not taken"), std::string::npos) << late.err;
+    EXPECT_NE(late.err.find("not taken at 2 s"), std::string::npos) << late.err;
 
     const std::filesystem::path report = dir / "r.json";
     const Invocation run =
