@@ -37,6 +37,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -45,6 +46,21 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
+
+/// A row of the store exactly as it is kept, for code that recovers a damaged value.
+struct StoredValue {
+    /// SQLite storage class of the value column.
+    enum class Storage { Null, Integer, Real, Text, Blob };
+    /// The row's type column as stored ("int", "float", "string", or anything a tool wrote).
+    std::string Type;
+    Storage Kind = Storage::Null;
+    long long Integer = 0;
+    double Real = 0.0;
+    /// Text or blob bytes.
+    std::string Bytes;
+    /// "int 7", "string '12'", "float 2.5", "blob of 3 bytes": for log lines.
+    std::string Describe() const;
+};
 
 /// Persistent key-value store of integers, floats and strings.
 class Prefs {
@@ -87,6 +103,11 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
     /// True when `key` holds a value of any type (an empty string counts).
     bool HasKey(std::string_view key) const;
+    /// The row under `key` as stored, whatever its type and value; nothing when absent or unreadable.
+    std::optional<StoredValue> GetStored(std::string_view key) const;
+    /// Copies the row under `key` (type and value, byte for byte) to `asideKey`, unless `asideKey`
+    /// already holds a value, which is never replaced. True when a copy was written.
+    bool CopyAsideIfAbsent(std::string_view key, std::string_view asideKey);
     /// Removes `key` and its value; nothing happens when it is absent.
     bool DeleteKey(std::string_view key);
     /// Removes every key.
@@ -122,6 +143,7 @@ private:
     sqlite3_stmt* _has = nullptr;
     sqlite3_stmt* _delete = nullptr;
     sqlite3_stmt* _deleteAll = nullptr;
+    sqlite3_stmt* _copyAside = nullptr;
     std::filesystem::path _file;
     int _lockFd = -1;
 };
