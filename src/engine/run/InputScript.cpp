@@ -57,9 +57,10 @@ glm::vec2 Point(const json& swipe, const char* key) {
 
 // Keys besides the action that a step of this kind accepts.
 void CheckKeys(const json& object, std::initializer_list<const char*> allowed, const std::string& where) {
-    for (const auto& [key, value] : object.items()) {
+    for (const auto& item : object.items()) {
+        const std::string& key = item.key();
         if (key == COMMENT) {
-            if (!value.is_string()) Fail(where + "'comment' must be a string");
+            if (!item.value().is_string()) Fail(where + "'comment' must be a string");
             continue;
         }
         if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
