@@ -30,6 +30,7 @@ int RunHeadlessLoop(GameHost& host, engine::RunSession& run, int fps, Screenshot
         const Clock::time_point frameStart = Clock::now();
         engine.Frame(delta);
         run.AfterFrame();
+        engine::Log::FlushIfDue();
         if (const auto files = screenshot.TakeDue(engine.Time().time, run.Finished()); !files.empty()) {
             if (!drawer) {
                 engine::Log::Error("cannot save screenshot '{}': no software renderer", files.front().string());

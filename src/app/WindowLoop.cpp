@@ -56,6 +56,7 @@ int RunWindowLoop(GameHost& host, platform::Window& window, engine::RunSession& 
         engine::Screen::SetSize(window.DrawableSize());
         engine.Frame(delta);
         run.AfterFrame();
+        engine::Log::FlushIfDue();
         drawer.Draw(host.Render().GetDrawList());
         for (const auto& file : screenshot.TakeDue(engine.Time().time, run.Finished()))
             if (!drawer.SavePng(file)) exitCode = 1;

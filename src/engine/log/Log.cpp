@@ -169,6 +169,11 @@ void Log::Write(LogLevel level, std::string_view text) {
         core.lastFlush.store(SteadyNow(), std::memory_order_relaxed);  // flushed by the logger
         return;
     }
+    FlushIfDue();
+}
+
+void Log::FlushIfDue() {
+    LogCore& core = Core();
     const std::int64_t now = SteadyNow();
     std::int64_t last = core.lastFlush.load(std::memory_order_relaxed);
     if (now - last >= FLUSH_INTERVAL_NS &&

@@ -6,8 +6,8 @@
 // cannot rotate them away.
 //
 // Information lines reach the files in batches: on the next warning or
-// error, at least once a second while lines come, on `Flush`, `Close` and at
-// exit. So a line logged every frame costs a formatted copy, not a write.
+// error, once a second (`FlushIfDue`, called by every line and every frame),
+// on `Flush`, `Close` and at exit. So a line logged every frame costs a formatted copy, not a write.
 // Both files rotate by size, also when several copies of the game share the
 // data directory (see SharedFileSink.h).
 //
@@ -63,6 +63,9 @@ public:
     static void Close();
     /// Writes the information lines still buffered to the files.
     static void Flush();
+    /// Flushes when the last flush is a second or more ago; the frame loops call it every frame,
+    /// so a quiet log is never more than a second behind.
+    static void FlushIfDue();
     /// Lines below `minimum` stop reaching the console (information by default); the log file
     /// and captures still receive every line. Tools that print their own summary use it.
     static void SetConsoleLevel(LogLevel minimum);
