@@ -108,8 +108,11 @@ TEST(CommandLine, HelpListsTheOptionsAndExitsWith0) {
     EXPECT_EQ(help.code, 0);
     for (const char* option :
          {"--headless", "--data-dir", "--settings", "--scene", "--stage", "--input", "--seconds", "--fps",
-          "--seed", "--screenshot", "--screenshot-at", "--report", "--size", "--demo"})
+          "--seed", "--screenshot", "--screenshot-at", "--report", "--size", "--demo", "zorvell verify-stages"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    // Each option's line reads as words: no validator names glued to the value's name.
+    for (const char* glued : {":a stage id", ":SECONDS", ":NONNEGATIVE", "Needs:", ":INT in"})
+        EXPECT_EQ(help.out.find(glued), std::string::npos) << glued << " in\n" << help.out;
 }
 
 TEST(AppMain, RejectsBadFilesAndScriptsBeforeRunning) {
