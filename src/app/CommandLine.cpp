@@ -40,13 +40,15 @@ std::optional<T> ParseWhole(std::string_view text, T min, T max) {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
     T value{};
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max) return std::nullopt;
+    if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max)
+        return std::nullopt;
     return value;
 }
 
 // A plain decimal number of seconds ("2", "2.5", "1e2") in [0, MAX_SECONDS].
 std::optional<double> ParseSeconds(std::string_view text) {
-    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string_view::npos) return std::nullopt;
+    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string_view::npos)
+        return std::nullopt;
     double value = 0.0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0.0 ||
@@ -95,7 +97,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
         cli.add_option("--stage", stage, "Play stage ID (a shipped stage) on every level")->type_name("ID");
     cli.add_option("--input", input, "Input script to play (JSON, at most 1 MiB)")->type_name("FILE");
     auto* secondsOption =
-        cli.add_option("--seconds", seconds, "End the run after S game seconds (at most 86400)")->type_name("S");
+        cli.add_option("--seconds", seconds, "End the run after S game seconds (at most 86400)")
+            ->type_name("S");
     auto* fpsOption =
         cli.add_option("--fps", fps, "Frames per second of a headless run, 1 to 1000 (default 60)")
             ->type_name("N");
@@ -103,7 +106,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
                                       "Seed of the random generator, a whole number from 0 "
                                       "(default: the settings' seed, else 1)")
                            ->type_name("N");
-    cli.add_option("--screenshot", screenshot, "Save a PNG of the frame at --screenshot-at")->type_name("FILE");
+    cli.add_option("--screenshot", screenshot, "Save a PNG of the frame at --screenshot-at")
+        ->type_name("FILE");
     auto* screenshotAtOption =
         cli.add_option("--screenshot-at", screenshotAt,
                        "Game times of the screenshots, seconds, such as 1 or 1,2.5,4 (several times: "
@@ -127,7 +131,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
         return EXIT_USAGE;
     };
     if (*dataDirOption && dataDir.empty()) {
-        err << "zorvell: --data-dir: the folder name is empty (leave the option out for the default folder)\n";
+        err << "zorvell: --data-dir: the folder name is empty (leave the option out for the default "
+               "folder)\n";
         return EXIT_USAGE;
     }
     if (!size.empty()) {
@@ -143,7 +148,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
     if (*secondsOption) {
         auto value = ParseSeconds(seconds);
         if (!value || *value <= 0.0)
-            return usage("--seconds", seconds, "is not a number of seconds above 0 and at most 86400 (a day)");
+            return usage("--seconds", seconds,
+                         "is not a number of seconds above 0 and at most 86400 (a day)");
         options.Seconds = static_cast<float>(*value);
     }
     if (*fpsOption) {

@@ -33,7 +33,8 @@ int RunHeadlessLoop(GameHost& host, engine::RunSession& run, int fps, Screenshot
         engine::Log::FlushIfDue();
         if (const auto files = screenshot.TakeDue(engine.Time().time, run.Finished()); !files.empty()) {
             if (!drawer) {
-                engine::Log::Error("cannot save screenshot '{}': no software renderer", files.front().string());
+                engine::Log::Error("cannot save screenshot '{}': no software renderer",
+                                   files.front().string());
                 exitCode = 1;
             } else {
                 drawer->Draw(host.Render().GetDrawList());

@@ -28,8 +28,9 @@ bool OutputFolderExists(const std::filesystem::path& file, const char* option, s
 
 // The stage ids shipped under `assetsDir`, as "1 to 20" (or "none").
 std::string ShippedStages(const std::filesystem::path& assetsDir) {
-    const std::filesystem::path first = assetsDir / "templates" / (zorvell::StageManager::StagePath(1) + ".json");
-    const std::string firstStem = first.stem().string();              // "Stage_001"
+    const std::filesystem::path first =
+        assetsDir / "templates" / (zorvell::StageManager::StagePath(1) + ".json");
+    const std::string firstStem = first.stem().string();                   // "Stage_001"
     const std::string prefix = firstStem.substr(0, firstStem.size() - 3);  // "Stage_"
     int low = 0, high = 0;
     std::error_code ec;
@@ -37,7 +38,8 @@ std::string ShippedStages(const std::filesystem::path& assetsDir) {
         const std::string stem = entry.path().stem().string();
         if (entry.path().extension() != ".json" || stem.rfind(prefix, 0) != 0) continue;
         const std::string digits = stem.substr(prefix.size());
-        if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+        if (digits.empty() || digits.size() > 5 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
             continue;
         const int id = std::stoi(digits);
         if (id < 1) continue;
@@ -50,7 +52,8 @@ std::string ShippedStages(const std::filesystem::path& assetsDir) {
 
 // A debug stage must be a shipped one: the stage manager would quietly fall back to another.
 bool StageExists(int id, const std::filesystem::path& assetsDir, std::ostream& err) {
-    const std::filesystem::path file = assetsDir / "templates" / (zorvell::StageManager::StagePath(id) + ".json");
+    const std::filesystem::path file =
+        assetsDir / "templates" / (zorvell::StageManager::StagePath(id) + ".json");
     std::error_code ec;
     if (std::filesystem::is_regular_file(file, ec)) return true;
     err << "zorvell: --stage: there is no stage " << id << " (no file '" << file.string()

@@ -38,7 +38,8 @@ std::vector<std::filesystem::path> ScreenshotPlan::TakeDue(float time, bool last
 
 std::filesystem::path ScreenshotPlan::Numbered(const std::filesystem::path& file, int number) {
     std::filesystem::path numbered = file;
-    numbered.replace_filename(file.stem().string() + "-" + std::to_string(number) + file.extension().string());
+    numbered.replace_filename(file.stem().string() + "-" + std::to_string(number) +
+                              file.extension().string());
     return numbered;
 }
 

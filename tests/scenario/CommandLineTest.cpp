@@ -3,7 +3,6 @@
 // before anything runs.
 
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <cstdlib>
@@ -106,9 +105,9 @@ TEST(CommandLine, UsageErrorsExitWithCode2) {
 TEST(CommandLine, HelpListsTheOptionsAndExitsWith0) {
     const Invocation help = Zorvell({"--help"});
     EXPECT_EQ(help.code, 0);
-    for (const char* option :
-         {"--headless", "--data-dir", "--settings", "--scene", "--stage", "--input", "--seconds", "--fps",
-          "--seed", "--screenshot", "--screenshot-at", "--report", "--size", "--demo", "zorvell verify-stages"})
+    for (const char* option : {"--headless", "--data-dir", "--settings", "--scene", "--stage", "--input",
+                               "--seconds", "--fps", "--seed", "--screenshot", "--screenshot-at", "--report",
+                               "--size", "--demo", "zorvell verify-stages"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     // Each option's line reads as words: no validator names glued to the value's name.
     for (const char* glued : {":a stage id", ":SECONDS", ":NONNEGATIVE", "Needs:", ":INT in"})
@@ -150,11 +149,13 @@ TEST(AppMain, RejectsBadFilesAndScriptsBeforeRunning) {
         {{"--input", okScript, "--screenshot", (dir / "no" / "s.png").string()}, "--screenshot: no folder"},
         {{"--input", okScript, "--scene", "NoSuchScene"}, "no scene named 'NoSuchScene'"},
         // Numbers beyond a double anywhere, huge files, endless times, bad seeds.
-        {{"--input", (dir / "overflow.json").string()}, "script: not valid JSON ([json.exception.out_of_range.406]"},
+        {{"--input", (dir / "overflow.json").string()},
+         "script: not valid JSON ([json.exception.out_of_range.406]"},
         {{"--input", (dir / "overflow-comment.json").string()}, "number overflow parsing '-1e999'"},
         {{"--input", (dir / "huge.json").string()}, "script: larger than 1 MiB"},
         {{"--input", "/dev/zero"}, "script: larger than 1 MiB"},
-        {{"--input", (dir / "endless-wait.json").string()}, "step 1: wait must be at most 86400 seconds (a day)"},
+        {{"--input", (dir / "endless-wait.json").string()},
+         "step 1: wait must be at most 86400 seconds (a day)"},
         {{"--input", (dir / "endless-timeout.json").string()},
          "step 1: waitFor: 'timeout' must be at most 86400 seconds (a day)"},
         {{"--input", (dir / "endless-swipe.json").string()},
@@ -163,14 +164,16 @@ TEST(AppMain, RejectsBadFilesAndScriptsBeforeRunning) {
         {{"--settings", (dir / "huge.json").string(), "--input", okScript}, "larger than 1 MiB"},
         {{"--seconds", "86401"}, "--seconds: '86401' is not a number of seconds above 0 and at most 86400"},
         {{"--seconds", "1e400"}, "--seconds: '1e400' is not a number of seconds"},
-        {{"--input", okScript, "--seed", "-1"}, "--seed: '-1' is not a whole number from 0 to 18446744073709551615"},
-        {{"--input", okScript, "--seed", "18446744073709551616"}, "is not a whole number from 0 to 1844674407370955161"},
+        {{"--input", okScript, "--seed", "-1"},
+         "--seed: '-1' is not a whole number from 0 to 18446744073709551615"},
+        {{"--input", okScript, "--seed", "18446744073709551616"},
+         "is not a whole number from 0 to 1844674407370955161"},
         {{"--input", okScript, "--seed", "7x"}, "--seed: '7x' is not a whole number"},
         {{"--input", okScript, "--seed", "18446744073709551615"}, std::nullopt},  // the largest seed is fine
         {{"--input", okScript, "--fps", "1001"}, "--fps: '1001' is not a whole number from 1 to 1000"},
         {{"--input", okScript, "--stage", "21"},
-         "--stage: there is no stage 21 (no file '" + (AssetsDir() / "templates/Stages/Stage_021.json").string() +
-             "'; shipped stages: 1 to"},
+         "--stage: there is no stage 21 (no file '" +
+             (AssetsDir() / "templates/Stages/Stage_021.json").string() + "'; shipped stages: 1 to"},
         {{"--input", okScript, "--stage", "100000"}, "--stage: '100000' is not a stage id"},
         {{"--input", okScript, "--data-dir", ""}, "--data-dir: the folder name is empty"},
         {{"--input", okScript, "--screenshot", (dir / "s.png").string(), "--screenshot-at", "1,x"},
@@ -259,14 +262,16 @@ TEST(AppMain, SeveralScreenshotTimesWriteOneNumberedPictureEachAndOneTimeTheFile
         EXPECT_GT(std::filesystem::file_size(dir / name), 1000u) << name;
     EXPECT_FALSE(std::filesystem::exists(dir / "shot.png"));
 
-    const Invocation one = Zorvell({"--headless", "--data-dir", data, "--scene", "Showcase", "--seconds", "0.5",
-                                    "--screenshot", (dir / "one.png").string(), "--screenshot-at", "0.2"});
+    const Invocation one =
+        Zorvell({"--headless", "--data-dir", data, "--scene", "Showcase", "--seconds", "0.5", "--screenshot",
+                 (dir / "one.png").string(), "--screenshot-at", "0.2"});
     ASSERT_EQ(one.code, 0) << one.err;
     EXPECT_TRUE(std::filesystem::exists(dir / "one.png"));
     EXPECT_FALSE(std::filesystem::exists(dir / "one-1.png"));
 
-    const Invocation late = Zorvell({"--headless", "--data-dir", data, "--scene", "Showcase", "--seconds", "0.5",
-                                     "--screenshot", (dir / "late.png").string(), "--screenshot-at", "0.1,3"});
+    const Invocation late =
+        Zorvell({"--headless", "--data-dir", data, "--scene", "Showcase", "--seconds", "0.5", "--screenshot",
+                 (dir / "late.png").string(), "--screenshot-at", "0.1,3"});
     EXPECT_EQ(late.code, 1);
     EXPECT_TRUE(std::filesystem::exists(dir / "late-1.png"));
     EXPECT_NE(late.err.find("'" + (dir / "late-2.png").string() + "' not taken at 3 s"), std::string::npos)

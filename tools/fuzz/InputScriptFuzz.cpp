@@ -10,7 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine::ScriptError error;
-    auto script = engine::InputScript::Parse(std::string_view(reinterpret_cast<const char*>(data), size), error);
+    auto script =
+        engine::InputScript::Parse(std::string_view(reinterpret_cast<const char*>(data), size), error);
     if (!script && error.Reason.empty()) std::abort();  // a failure must say why
     if (script) {
         for (const engine::InputStep& step : script->Steps) {

@@ -11,7 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string error;
-    auto settings = engine::Settings::Parse(std::string_view(reinterpret_cast<const char*>(data), size), error);
+    auto settings =
+        engine::Settings::Parse(std::string_view(reinterpret_cast<const char*>(data), size), error);
     if (!settings) {
         if (error.empty()) std::abort();  // a failure must say why
         return 0;

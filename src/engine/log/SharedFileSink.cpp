@@ -82,7 +82,8 @@ void SharedFileSink::Rotate() {
     std::error_code ignored;
     for (std::size_t index = _backups; index > 0; --index) {
         const std::filesystem::path from = RotatedName(_file, index - 1);
-        if (std::filesystem::exists(from, ignored)) std::filesystem::rename(from, RotatedName(_file, index), ignored);
+        if (std::filesystem::exists(from, ignored))
+            std::filesystem::rename(from, RotatedName(_file, index), ignored);
     }
     if (_backups == 0) std::filesystem::remove(_file, ignored);
     OpenFile();
@@ -92,7 +93,8 @@ void SharedFileSink::WriteBuffer() {
     if (_buffer.empty()) return;
     FolderLock lock(_folderFd);
     // Another copy may have rotated the file since our last write: follow the name.
-    struct stat byName {}, byFd {};
+    struct stat byName {
+    }, byFd{};
     if (::stat(_file.c_str(), &byName) != 0 || _fd < 0 || ::fstat(_fd, &byFd) != 0 ||
         byName.st_ino != byFd.st_ino || byName.st_dev != byFd.st_dev) {
         if (!OpenFile()) {

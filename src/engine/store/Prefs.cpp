@@ -141,9 +141,8 @@ std::unique_ptr<Prefs> Prefs::Open(const std::filesystem::path& dataDir) {
     // SQLite replays a -wal found beside the file, whichever database wrote it:
     // keep a copy of both first, so a foreign one cannot take the save with it.
     std::error_code walError;
-    const bool backedUp =
-        std::filesystem::symlink_status(file.string() + "-wal", walError).type() !=
-        std::filesystem::file_type::not_found;
+    const bool backedUp = std::filesystem::symlink_status(file.string() + "-wal", walError).type() !=
+                          std::filesystem::file_type::not_found;
     if (backedUp && !PrefsFile::CopyBeforeOpen(file, reason)) {
         Log::Error("Prefs: '{}' has a -wal beside it and no copy could be kept before opening it ({}); {}",
                    file.string(), reason, IN_MEMORY_FALLBACK);
@@ -155,8 +154,8 @@ std::unique_ptr<Prefs> Prefs::Open(const std::filesystem::path& dataDir) {
     if (backedUp && result.Status != PrefsFile::OpenStatus::Corrupt) PrefsFile::DropBackup(file);
     if (result.Status == PrefsFile::OpenStatus::Corrupt) {
         std::string moveError;
-        const std::filesystem::path aside =
-            backedUp ? PrefsFile::MoveAsideFromBackup(file, moveError) : PrefsFile::MoveAside(file, moveError);
+        const std::filesystem::path aside = backedUp ? PrefsFile::MoveAsideFromBackup(file, moveError)
+                                                     : PrefsFile::MoveAside(file, moveError);
         if (aside.empty()) {
             Log::Error("Prefs: '{}' is not a usable store ({}) and cannot be moved aside: {}; {}",
                        file.string(), result.Reason, moveError, IN_MEMORY_FALLBACK);
@@ -273,7 +272,8 @@ std::optional<StoredValue> Prefs::GetStored(std::string_view key) const {
     }
     StoredValue stored;
     if (const auto* type = sqlite3_column_text(_get, 0))
-        stored.Type.assign(reinterpret_cast<const char*>(type), static_cast<std::size_t>(sqlite3_column_bytes(_get, 0)));
+        stored.Type.assign(reinterpret_cast<const char*>(type),
+                           static_cast<std::size_t>(sqlite3_column_bytes(_get, 0)));
     switch (sqlite3_column_type(_get, 1)) {
         case SQLITE_INTEGER:
             stored.Kind = StoredValue::Storage::Integer;
@@ -287,9 +287,11 @@ std::optional<StoredValue> Prefs::GetStored(std::string_view key) const {
         case SQLITE_BLOB: {
             const bool text = sqlite3_column_type(_get, 1) == SQLITE_TEXT;
             stored.Kind = text ? StoredValue::Storage::Text : StoredValue::Storage::Blob;
-            const void* bytes = text ? static_cast<const void*>(sqlite3_column_text(_get, 1)) : sqlite3_column_blob(_get, 1);
+            const void* bytes =
+                text ? static_cast<const void*>(sqlite3_column_text(_get, 1)) : sqlite3_column_blob(_get, 1);
             if (bytes)
-                stored.Bytes.assign(static_cast<const char*>(bytes), static_cast<std::size_t>(sqlite3_column_bytes(_get, 1)));
+                stored.Bytes.assign(static_cast<const char*>(bytes),
+                                    static_cast<std::size_t>(sqlite3_column_bytes(_get, 1)));
             break;
         }
         default:
@@ -317,7 +319,8 @@ std::string StoredValue::Describe() const {
         case Storage::Real:
             return fmt::format("{} {}", type, Real);
         case Storage::Text:
-            return fmt::format("{} '{}'", type, Printable(Bytes.size() > 40 ? Bytes.substr(0, 40) + "..." : Bytes));
+            return fmt::format("{} '{}'", type,
+                               Printable(Bytes.size() > 40 ? Bytes.substr(0, 40) + "..." : Bytes));
         case Storage::Blob:
             return fmt::format("{} blob of {} bytes", type, Bytes.size());
         case Storage::Null:

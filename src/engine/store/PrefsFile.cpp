@@ -9,13 +9,13 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <vector>
-#include <ctime>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "engine/store/Prefs.h"
 
@@ -78,12 +78,14 @@ int QueryText(sqlite3* db, const char* sql, std::string& text) {
 
 bool SameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
 // Runs a constant statement and calls `row` for each row; false on an SQLite failure (in `code`).
-bool ForEachRow(sqlite3* db, const std::string& sql, int& code, const std::function<void(sqlite3_stmt*)>& row) {
+bool ForEachRow(sqlite3* db, const std::string& sql, int& code,
+                const std::function<void(sqlite3_stmt*)>& row) {
     sqlite3_stmt* statement = nullptr;
     code = sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
     if (code != SQLITE_OK) return false;
@@ -138,7 +140,8 @@ bool IsExactLayout(sqlite3* db, int& code, std::string& reason) {
         bool notNull;
         int primary;
         bool seen;
-    } columns[] = {{"key", "TEXT", false, 1, false}, {"type", "TEXT", true, 0, false}, {"value", "", true, 0, false}};
+    } columns[] = {
+        {"key", "TEXT", false, 1, false}, {"type", "TEXT", true, 0, false}, {"value", "", true, 0, false}};
     int count = 0;
     bool ok = ForEachRow(db, "PRAGMA table_xinfo(prefs)", code, [&](sqlite3_stmt* row) {
         ++count;
@@ -150,7 +153,8 @@ bool IsExactLayout(sqlite3* db, int& code, std::string& reason) {
             if (!SameName(name, column.name)) continue;
             // PRIMARY KEY implies NOT NULL in a WITHOUT ROWID table: the key may say either.
             const bool notNullOk = column.primary ? true : notNull == column.notNull;
-            if (SameName(type, column.type) && notNullOk && !hasDefault && primary == column.primary && hidden == 0)
+            if (SameName(type, column.type) && notNullOk && !hasDefault && primary == column.primary &&
+                hidden == 0)
                 column.seen = true;
             else if (reason.empty())
                 reason = "its column '" + name + "' is not as the game writes it";
@@ -194,7 +198,8 @@ bool IsExactLayout(sqlite3* db, int& code, std::string& reason) {
     if (reason.empty()) {
         ok = ForEachRow(db, "SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view')", code,
                         [&](sqlite3_stmt* row) {
-                            if (reason.empty()) reason = "the file has the " + Column(row, 0) + " '" + Column(row, 1) + "'";
+                            if (reason.empty())
+                                reason = "the file has the " + Column(row, 0) + " '" + Column(row, 1) + "'";
                         });
         if (!ok) return false;
     }
@@ -377,7 +382,8 @@ std::filesystem::path PrefsFile::MoveAsideFromBackup(const std::filesystem::path
     bool unchanged = true;
     for (const char* suffix : COMPANION_SUFFIXES)
         if (std::string_view(suffix) != "-wal" && Exists(file.string() + suffix)) unchanged = false;
-    unchanged = unchanged && SameBytes(file, aside) && SameBytes(file.string() + "-wal", aside.string() + "-wal");
+    unchanged =
+        unchanged && SameBytes(file, aside) && SameBytes(file.string() + "-wal", aside.string() + "-wal");
     if (unchanged) {
         std::error_code error;
         std::filesystem::remove(file, error);

@@ -64,8 +64,8 @@ int ClearedLevel::Value() {
     engine::Prefs& prefs = engine::Prefs::Current();
     const std::optional<engine::StoredValue> stored = prefs.GetStored(key);
     if (!stored) return defaultValue;
-    if (stored->Type == "int" && stored->Kind == engine::StoredValue::Storage::Integer && stored->Integer >= 0 &&
-        stored->Integer <= INT_MAX)
+    if (stored->Type == "int" && stored->Kind == engine::StoredValue::Storage::Integer &&
+        stored->Integer >= 0 && stored->Integer <= INT_MAX)
         return static_cast<int>(stored->Integer);
 
     const std::optional<int> recovered = Recover(*stored);

@@ -199,7 +199,8 @@ const CorruptCase CORRUPT_CASES[] = {
     // Three tables that pass a look at their column names, then refuse every write.
     {"IntegerKey",
      [](const fs::path& dir) {
-         ExecRaw(dir / "prefs.sqlite3", "CREATE TABLE prefs(key INTEGER PRIMARY KEY, type TEXT NOT NULL, value NOT NULL)");
+         ExecRaw(dir / "prefs.sqlite3",
+                 "CREATE TABLE prefs(key INTEGER PRIMARY KEY, type TEXT NOT NULL, value NOT NULL)");
      },
      "the prefs table has another layout: its column 'key' is not as the game writes it"},
     {"CheckConstraint",
@@ -211,9 +212,10 @@ const CorruptCase CORRUPT_CASES[] = {
      "the prefs table has another layout: it has a CHECK constraint"},
     {"AbortingTrigger",
      [](const fs::path& dir) {
-         ExecRaw(dir / "prefs.sqlite3",
-                 "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL);"
-                 "CREATE TRIGGER no_writes BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'read only'); END");
+         ExecRaw(
+             dir / "prefs.sqlite3",
+             "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL);"
+             "CREATE TRIGGER no_writes BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'read only'); END");
      },
      "the prefs table has another layout: the file has the trigger 'no_writes'"},
     // A -wal left by another database, next to a real save: replaying it would replace the save.
@@ -225,10 +227,11 @@ const CorruptCase CORRUPT_CASES[] = {
          }
          sqlite3* other = nullptr;
          ASSERT_EQ(sqlite3_open((dir / "other.db").c_str(), &other), SQLITE_OK);
-         ASSERT_EQ(sqlite3_exec(other,
-                                "PRAGMA journal_mode=WAL; CREATE TABLE notes(text); INSERT INTO notes VALUES('x')",
-                                nullptr, nullptr, nullptr),
-                   SQLITE_OK);
+         ASSERT_EQ(
+             sqlite3_exec(other,
+                          "PRAGMA journal_mode=WAL; CREATE TABLE notes(text); INSERT INTO notes VALUES('x')",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
          fs::copy_file(dir / "other.db-wal", dir / "prefs.sqlite3-wal");  // while it is still open
          sqlite3_close(other);
      },
@@ -305,8 +308,9 @@ TEST(PrefsFile, TheSavePutAsideForAForeignWalStillHoldsItsValues) {
     }
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open((dir / "other.db").c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=WAL; CREATE TABLE notes(text)", nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(other, "PRAGMA journal_mode=WAL; CREATE TABLE notes(text)", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     fs::copy_file(dir / "other.db-wal", dir / "prefs.sqlite3-wal");
     sqlite3_close(other);
 

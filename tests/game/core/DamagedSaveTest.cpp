@@ -38,9 +38,10 @@ void ReplaceSave(const fs::path& dir, const std::string& schema) {
 }
 
 bool HasFileAside(const fs::path& dir) {
-    return std::any_of(fs::directory_iterator(dir), fs::directory_iterator(), [](const fs::directory_entry& entry) {
-        return entry.path().filename().string().starts_with("prefs.sqlite3.corrupt-");
-    });
+    return std::any_of(fs::directory_iterator(dir), fs::directory_iterator(),
+                       [](const fs::directory_entry& entry) {
+                           return entry.path().filename().string().starts_with("prefs.sqlite3.corrupt-");
+                       });
 }
 
 struct DamagedSave {
@@ -57,20 +58,22 @@ struct DamagedSave {
 const std::string ROW = "INSERT OR REPLACE INTO prefs VALUES";
 
 const DamagedSave CASES[] = {
-    {"IntegralText", [](const fs::path& d) { ExecRaw(d / "prefs.sqlite3", ROW + "('ClearedLevel', 'int', '7')"); },
-     8, 8, "int '7'"},
-    {"Decimal", [](const fs::path& d) { ExecRaw(d / "prefs.sqlite3", ROW + "('ClearedLevel', 'int', 2.5)"); }, 1, 1,
-     "int 2.5"},
-    {"IntegralReal", [](const fs::path& d) { ExecRaw(d / "prefs.sqlite3", ROW + "('ClearedLevel', 'float', 4.0)"); },
-     5, 5, "float 4"},
+    {"IntegralText",
+     [](const fs::path& d) { ExecRaw(d / "prefs.sqlite3", ROW + "('ClearedLevel', 'int', '7')"); }, 8, 8,
+     "int '7'"},
+    {"Decimal", [](const fs::path& d) { ExecRaw(d / "prefs.sqlite3", ROW + "('ClearedLevel', 'int', 2.5)"); },
+     1, 1, "int 2.5"},
+    {"IntegralReal",
+     [](const fs::path& d) { ExecRaw(d / "prefs.sqlite3", ROW + "('ClearedLevel', 'float', 4.0)"); }, 5, 5,
+     "float 4"},
     {"BeyondInt",
-     [](const fs::path& d) { ExecRaw(d / "prefs.sqlite3", ROW + "('ClearedLevel', 'int', 5000000000)"); }, 1, 1,
-     "int 5000000000"},
+     [](const fs::path& d) { ExecRaw(d / "prefs.sqlite3", ROW + "('ClearedLevel', 'int', 5000000000)"); }, 1,
+     1, "int 5000000000"},
     {"UnknownType",
      [](const fs::path& d) { ExecRaw(d / "prefs.sqlite3", ROW + "('ClearedLevel', 'counter', 3)"); }, 4, 4,
      "counter 3"},
-    {"Negative", [](const fs::path& d) { ExecRaw(d / "prefs.sqlite3", ROW + "('ClearedLevel', 'int', -4)"); }, 1, 1,
-     "int -4"},
+    {"Negative", [](const fs::path& d) { ExecRaw(d / "prefs.sqlite3", ROW + "('ClearedLevel', 'int', -4)"); },
+     1, 1, "int -4"},
     {"EarlierCopyAsideIsKept",
      [](const fs::path& d) {
          ExecRaw(d / "prefs.sqlite3",
@@ -78,8 +81,8 @@ const DamagedSave CASES[] = {
      },
      1, 1, "string 'first'"},
     {"LargestCount",
-     [](const fs::path& d) { ExecRaw(d / "prefs.sqlite3", ROW + "('ClearedLevel', 'int', 2147483647)"); }, INT_MAX,
-     INT_MAX, std::nullopt},
+     [](const fs::path& d) { ExecRaw(d / "prefs.sqlite3", ROW + "('ClearedLevel', 'int', 2147483647)"); },
+     INT_MAX, INT_MAX, std::nullopt},
     {"IntegerKeyTable",
      [](const fs::path& d) {
          fs::remove(d / "prefs.sqlite3");
@@ -90,7 +93,9 @@ const DamagedSave CASES[] = {
      1, 1, std::nullopt, true},
     {"CheckTable",
      [](const fs::path& d) {
-         ReplaceSave(d, "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL CHECK (value < 4))");
+         ReplaceSave(d,
+                     "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL CHECK "
+                     "(value < 4))");
      },
      1, 1, std::nullopt, true},
     {"AbortingTrigger",
@@ -105,7 +110,8 @@ const DamagedSave CASES[] = {
          ExecRaw(d / "prefs.sqlite3", ROW + "('ClearedLevel', 'int', 3)");
          sqlite3* other = nullptr;
          ASSERT_EQ(sqlite3_open((d / "other.db").c_str(), &other), SQLITE_OK);
-         ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=WAL; CREATE TABLE notes(text)", nullptr, nullptr, nullptr),
+         ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=WAL; CREATE TABLE notes(text)", nullptr, nullptr,
+                                nullptr),
                    SQLITE_OK);
          fs::copy_file(d / "other.db-wal", d / "prefs.sqlite3-wal");
          sqlite3_close(other);
