@@ -19,9 +19,15 @@
 // - Keys and values are bound as SQL parameters, never spliced into SQL: any
 //   text, quotes and SQL included, is just a key.
 // - Opening never fails hard. A file that is not a usable store (not a
-//   database, a `prefs` table of another layout, a failed integrity check) is
-//   renamed aside to "prefs.sqlite3.corrupt-<UTC time>" (with its -wal, -shm and
-//   -journal files), never deleted, and a fresh store is started. A file held
+//   database, a failed integrity check, a `prefs` table that is not exactly
+//   prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL), a trigger
+//   or a view) is renamed aside to "prefs.sqlite3.corrupt-<UTC time>" (with its
+//   -wal, -shm and -journal files), never deleted, and a fresh store is started.
+//   A -wal beside the file is copied first ("prefs.sqlite3.before-open", dropped
+//   once the file opened well): when replaying it leaves no prefs table, the
+//   WAL came from another database, and the copy (the save as it was) is what
+//   is put aside. The file is opened in SQLite's defensive mode with an
+//   untrusted schema. A file held
 //   by another running copy of the game, or one that cannot be opened at all,
 //   gives an in-memory store for this run and is left untouched. Each case
 //   logs one error line naming the file.
