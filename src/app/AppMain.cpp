@@ -83,14 +83,16 @@ int RunGame(const AppOptions& options, RunInputs& inputs, std::ostream& out, std
         inputs.Seed);
 
     engine::RunSession run(engine, std::move(def), host.ScriptHooks());
-    ScreenshotPlan screenshot{options.ScreenshotFile, options.ScreenshotAt};
+    ScreenshotPlan screenshot(options.ScreenshotFile, options.ScreenshotTimes);
     FrameStats stats;
     int code = options.Headless ? RunHeadlessLoop(host, run, options.Fps, screenshot, stats)
                                 : RunWindowLoop(host, *window, run, screenshot, stats);
     engine::Log::Info(stats.Describe(options.Headless ? "headless loop" : "window loop"));
 
-    if (screenshot.Wanted()) {
-        err << "zorvell: --screenshot: not taken, the run ended at " << engine.Time().time << " s\n";
+    for (const ScreenshotPlan::Shot& shot : screenshot.Shots()) {
+        if (shot.Taken) continue;
+        err << "zorvell: --screenshot: '" << shot.File.string() << "' not taken at " << shot.At
+            << " s, the run ended at " << engine.Time().time << " s\n";
         code = EXIT_FAILURE_RUN;
     }
     const engine::RunReport report = run.Report();

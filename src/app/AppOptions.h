@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -25,15 +26,16 @@ struct AppOptions {
     std::optional<int> Stage;
     /// Input script to play.
     std::filesystem::path InputFile;
-    /// Ends the run after this many game seconds.
+    /// Ends the run after this many game seconds (more than 0, at most a day).
     std::optional<float> Seconds;
     /// Frames per second of a headless run.
     int Fps = 60;
     /// Seed of the random generator; empty: the settings' "seed", else 1.
     std::optional<std::uint64_t> Seed;
-    /// PNG written at game time `ScreenshotAt` (empty: at the end of the run).
+    /// PNG written at each game time of `ScreenshotTimes`, seconds (none: at the end of the run);
+    /// with several times, one numbered file per time (see ScreenshotPlan.h).
     std::filesystem::path ScreenshotFile;
-    std::optional<float> ScreenshotAt;
+    std::vector<float> ScreenshotTimes;
     /// JSON run report written at the end.
     std::filesystem::path ReportFile;
     /// Window (or headless frame) size, pixels.

@@ -35,16 +35,17 @@ int RunHeadlessLoop(GameHost& host, engine::RunSession& run, int fps, Screenshot
                                   (!screenshot.At || engine.Time().time + delta >= *screenshot.At - 1e-4f));
         engine.Frame(delta);
         run.AfterFrame();
-        if (screenshot.Due(engine.Time().time, run.Finished())) {
-            screenshot.Taken = true;
+        engine::Log::FlushIfDue();
+        if (const auto files = screenshot.TakeDue(engine.Time().time, run.Finished()); !files.empty()) {
             if (!drawer) {
                 engine::Log::Error("cannot save screenshot '{}': no software renderer",
-                                   screenshot.File.string());
+                                   files.front().string());
                 exitCode = 1;
             } else {
                 if (!host.Render().Building()) host.Render().BuildFrame();
                 drawer->Draw(host.Render().GetDrawList());
-                if (!drawer->SavePng(screenshot.File)) exitCode = 1;
+                for (const auto& file : files)
+                    if (!drawer->SavePng(file)) exitCode = 1;
             }
         }
         stats.Add(std::chrono::duration<double>(Clock::now() - frameStart).count());

@@ -2,11 +2,13 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <system_error>
 
 #include "app/DataDirectory.h"
 #include "engine/log/Log.h"
+#include "game/core/StageManager.h"
 
 namespace app {
 
@@ -21,6 +23,41 @@ bool OutputFolderExists(const std::filesystem::path& file, const char* option, s
     if (std::filesystem::is_directory(folder, ec)) return true;
     err << "zorvell: " << option << ": no folder '" << folder.string() << "' to write '" << file.string()
         << "' into\n";
+    return false;
+}
+
+// The stage ids shipped under `assetsDir`, as "1 to 20" (or "none").
+std::string ShippedStages(const std::filesystem::path& assetsDir) {
+    const std::filesystem::path first =
+        assetsDir / "templates" / (zorvell::StageManager::StagePath(1) + ".json");
+    const std::string firstStem = first.stem().string();                   // "Stage_001"
+    const std::string prefix = firstStem.substr(0, firstStem.size() - 3);  // "Stage_"
+    int low = 0, high = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(first.parent_path(), ec)) {
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() != ".json" || stem.rfind(prefix, 0) != 0) continue;
+        const std::string digits = stem.substr(prefix.size());
+        if (digits.empty() || digits.size() > 5 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const int id = std::stoi(digits);
+        if (id < 1) continue;
+        low = low == 0 ? id : std::min(low, id);
+        high = std::max(high, id);
+    }
+    if (low == 0) return "none";
+    return low == high ? std::to_string(low) : std::to_string(low) + " to " + std::to_string(high);
+}
+
+// A debug stage must be a shipped one: the stage manager would quietly fall back to another.
+bool StageExists(int id, const std::filesystem::path& assetsDir, std::ostream& err) {
+    const std::filesystem::path file =
+        assetsDir / "templates" / (zorvell::StageManager::StagePath(id) + ".json");
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) return true;
+    err << "zorvell: --stage: there is no stage " << id << " (no file '" << file.string()
+        << "'; shipped stages: " << ShippedStages(assetsDir) << ")\n";
     return false;
 }
 
@@ -51,6 +88,8 @@ std::optional<RunInputs> PrepareRun(const AppOptions& options, const std::filesy
                 engine::Log::Error("{}; running on default settings", error);
         }
     }
+
+    if (options.Stage && !StageExists(*options.Stage, assetsDir, err)) return std::nullopt;
 
     if (!options.InputFile.empty()) {
         std::error_code ec;

@@ -56,11 +56,10 @@ int RunWindowLoop(GameHost& host, platform::Window& window, engine::RunSession& 
         engine::Screen::SetSize(window.DrawableSize());
         engine.Frame(delta);
         run.AfterFrame();
+        engine::Log::FlushIfDue();
         drawer.Draw(host.Render().GetDrawList());
-        if (screenshot.Due(engine.Time().time, run.Finished())) {
-            screenshot.Taken = true;
-            if (!drawer.SavePng(screenshot.File)) exitCode = 1;
-        }
+        for (const auto& file : screenshot.TakeDue(engine.Time().time, run.Finished()))
+            if (!drawer.SavePng(file)) exitCode = 1;
         stats.Add(std::chrono::duration<double>(Clock::now() - frameStart).count());
         window.Present();
     }

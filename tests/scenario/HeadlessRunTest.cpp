@@ -67,10 +67,10 @@ RunResult RunShowcase(const std::string& script, std::uint64_t seed = 1,
     EXPECT_TRUE(engine.LoadSceneNow("Showcase"));
     SwipeProbe& probe = AddTestPanel(engine);
     engine::RunSession run(engine, {Script(script), 10.0f}, host.ScriptHooks());
-    app::ScreenshotPlan shot{screenshot, std::nullopt};
+    app::ScreenshotPlan shot(screenshot, {});
     app::FrameStats stats;
     EXPECT_EQ(app::RunHeadlessLoop(host, run, 60, shot, stats), 0);
-    return {run.Report(), probe.WorldDrags, probe.Downs, probe.Ups, probe.Pauses, shot.Taken};
+    return {run.Report(), probe.WorldDrags, probe.Downs, probe.Ups, probe.Pauses, shot.AllTaken()};
 }
 
 TEST(HeadlessRun, ShowcaseSmokeTapAndSwipeReachTheUiAndTheReport) {

@@ -1,7 +1,15 @@
 #pragma once
 // Engine log: one process-wide debug log with three levels (information,
 // warning, error), written to the console and, once `Log::Open` has been
-// called with the data directory, also to "zorvell.log" there.
+// called with the data directory, also to "zorvell.log" there; warnings and
+// errors also go to "zorvell-errors.log", so that hours of information lines
+// cannot rotate them away.
+//
+// Information lines reach the files in batches: on the next warning or
+// error, once a second (`FlushIfDue`, called by every line and every frame),
+// on `Flush`, `Close` and at exit. So a line logged every frame costs a formatted copy, not a write.
+// Both files rotate by size, also when several copies of the game share the
+// data directory (see SharedFileSink.h).
 //
 // Usage:
 //     engine::Log::Open(dataDir);                  // at start-up, optional
@@ -39,14 +47,25 @@ public:
     static constexpr std::size_t FILE_MAX_BYTES = 1024 * 1024;
     /// Number of rotated files kept besides the current one.
     static constexpr std::size_t FILE_BACKUPS = 2;
+    /// Name of the file of warnings and errors only, next to the log file.
+    static constexpr const char* ERRORS_FILE_NAME = "zorvell-errors.log";
+    /// Size in bytes at which the errors file is rotated (zorvell-errors.log -> zorvell-errors.1.log ...).
+    static constexpr std::size_t ERRORS_FILE_MAX_BYTES = 256 * 1024;
+    /// Number of rotated errors files kept besides the current one.
+    static constexpr std::size_t ERRORS_FILE_BACKUPS = 2;
 
-    /// Also writes every following line to `dataDir`/zorvell.log (appending, rotated by size;
-    /// every line is flushed at once). Creates `dataDir` when missing. Replaces the file of an
-    /// earlier `Open`. On failure logs an error naming the file and goes on with the console only.
-    /// Returns true when the file is open.
+    /// Also writes every following line to `dataDir`/zorvell.log, and warnings and errors to
+    /// `dataDir`/zorvell-errors.log (appending, rotated by size). Creates `dataDir` when
+    /// missing. Replaces the files of an earlier `Open`. On failure logs an error naming the
+    /// file and goes on without it. Returns true when zorvell.log is open.
     static bool Open(const std::filesystem::path& dataDir);
-    /// Stops writing to the log file (flushes and closes it); the console stays.
+    /// Stops writing to the log files (flushes and closes them); the console stays.
     static void Close();
+    /// Writes the information lines still buffered to the files.
+    static void Flush();
+    /// Flushes when the last flush is a second or more ago; the frame loops call it every frame,
+    /// so a quiet log is never more than a second behind.
+    static void FlushIfDue();
     /// Lines below `minimum` stop reaching the console (information by default); the log file
     /// and captures still receive every line. Tools that print their own summary use it.
     static void SetConsoleLevel(LogLevel minimum);

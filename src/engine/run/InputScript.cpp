@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/run/RunEvents.h"
+#include "engine/run/TextFile.h"
 
 namespace engine {
 
@@ -38,6 +37,16 @@ float NonNegative(const json& value, const std::string& what) {
     return number;
 }
 
+// Game seconds of a wait, a timeout or a swipe: a script that would run for
+// more than a day is a mistake, not a test.
+float Seconds(const json& value, const std::string& what) {
+    const float number = NonNegative(value, what);
+    if (number > InputScript::MAX_SECONDS)
+        Fail(what + " must be at most " + std::to_string(static_cast<int>(InputScript::MAX_SECONDS)) +
+             " seconds (a day)");
+    return number;
+}
+
 glm::vec2 Point(const json& swipe, const char* key) {
     const std::string what = std::string("swipe: '") + key + "'";
     auto it = swipe.find(key);
@@ -48,9 +57,10 @@ glm::vec2 Point(const json& swipe, const char* key) {
 
 // Keys besides the action that a step of this kind accepts.
 void CheckKeys(const json& object, std::initializer_list<const char*> allowed, const std::string& where) {
-    for (const auto& [key, value] : object.items()) {
+    for (const auto& item : object.items()) {
+        const std::string& key = item.key();
         if (key == COMMENT) {
-            if (!value.is_string()) Fail(where + "'comment' must be a string");
+            if (!item.value().is_string()) Fail(where + "'comment' must be a string");
             continue;
         }
         if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
@@ -75,7 +85,7 @@ InputStep ParseSwipe(const json& value) {
     }
     step.Duration = InputScript::DEFAULT_SWIPE_DURATION;
     if (auto it = value.find("duration"); it != value.end())
-        step.Duration = NonNegative(*it, "swipe: 'duration'");
+        step.Duration = Seconds(*it, "swipe: 'duration'");
     return step;
 }
 
@@ -96,7 +106,7 @@ InputStep ParseStep(const json& value) {
     if (name == "wait") {
         CheckKeys(value, {"wait"}, "");
         step.Kind = StepKind::Wait;
-        step.Seconds = NonNegative(argument, "wait");
+        step.Seconds = Seconds(argument, "wait");
     } else if (name == "waitFor") {
         CheckKeys(value, {"waitFor", "timeout"}, "");
         step.Kind = StepKind::WaitFor;
@@ -112,6 +122,7 @@ InputStep ParseStep(const json& value) {
         if (timeout == value.end()) Fail("waitFor: 'timeout' is missing");
         step.Timeout = Number(*timeout, "waitFor: 'timeout'");
         if (step.Timeout <= 0.0f) Fail("waitFor: 'timeout' must be more than 0");
+        step.Timeout = Seconds(*timeout, "waitFor: 'timeout'");
     } else if (name == "swipe") {
         CheckKeys(value, {"swipe"}, "");
         step = ParseSwipe(argument);
@@ -137,10 +148,15 @@ std::string ScriptError::ToString() const {
 
 std::optional<InputScript> InputScript::Parse(std::string_view text, ScriptError& error) {
     error = {};
+    if (text.size() > MAX_BYTES) {
+        error.Reason = "larger than " + DescribeBytes(MAX_BYTES);
+        return std::nullopt;
+    }
     json document;
     try {
         document = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Syntax errors and numbers out of a double's range alike.
         error.Reason = std::string("not valid JSON (") + e.what() + ")";
         return std::nullopt;
     }
@@ -172,15 +188,18 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, ScriptError
 }
 
 std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, ScriptError& error) {
-    std::ifstream in(file, std::ios::binary);
-    std::error_code ec;
-    if (!in || std::filesystem::is_directory(file, ec)) {
-        error = {0, "cannot read '" + file.string() + "'"};
-        return std::nullopt;
+    std::string text;
+    switch (ReadTextFile(file, MAX_BYTES, text)) {
+        case TextFileStatus::Ok:
+            return Parse(text, error);
+        case TextFileStatus::TooLarge:
+            error = {0, "larger than " + DescribeBytes(MAX_BYTES)};
+            return std::nullopt;
+        case TextFileStatus::Unreadable:
+            break;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), error);
+    error = {0, "cannot read '" + file.string() + "'"};
+    return std::nullopt;
 }
 
 }  // namespace engine

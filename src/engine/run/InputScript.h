@@ -29,6 +29,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/run/TextFile.h"
+
 namespace engine {
 
 enum class StepKind { Wait, WaitFor, Swipe, Tap, Pause };
@@ -44,7 +46,7 @@ enum class PointSpace {
 /// One step; only the fields of its kind are meaningful.
 struct InputStep {
     StepKind Kind = StepKind::Wait;
-    /// Wait: game seconds (≥ 0).
+    /// Wait: game seconds (0 to MAX_SECONDS).
     float Seconds = 0.0f;
     /// WaitFor: the run event's name, and game seconds before giving up (> 0).
     std::string Event;
@@ -75,12 +77,17 @@ struct InputScript {
     static constexpr float REFERENCE_HEIGHT = 1920.0f;
     /// Default swipe duration, game seconds.
     static constexpr float DEFAULT_SWIPE_DURATION = 0.2f;
+    /// Longest wait, waitFor timeout or swipe duration, game seconds (a day).
+    static constexpr float MAX_SECONDS = 86400.0f;
+    /// Largest script text, bytes (1 MiB).
+    static constexpr std::size_t MAX_BYTES = MAX_INPUT_FILE_BYTES;
 
     std::vector<InputStep> Steps;
 
-    /// Parses JSON text; on failure returns nothing and fills `error`.
+    /// Parses JSON text (at most MAX_BYTES); on failure returns nothing and fills `error`.
+    /// Never throws, whatever the text.
     static std::optional<InputScript> Parse(std::string_view text, ScriptError& error);
-    /// Reads and parses a file; an unreadable file is a script error (step 0).
+    /// Reads and parses a file; an unreadable or oversized file is a script error (step 0).
     static std::optional<InputScript> Load(const std::filesystem::path& file, ScriptError& error);
 };
 

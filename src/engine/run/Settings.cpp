@@ -1,11 +1,10 @@
 #include "engine/run/Settings.h"
 
 #include <cassert>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/run/TextFile.h"
 
 namespace engine {
 
@@ -25,7 +24,18 @@ Settings::Settings(nlohmann::json root) : _root(std::move(root)) {
 }
 
 std::optional<Settings> Settings::Parse(std::string_view text, std::string& error) {
-    nlohmann::json root = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (text.size() > MAX_INPUT_FILE_BYTES) {
+        error = "larger than " + DescribeBytes(MAX_INPUT_FILE_BYTES);
+        return std::nullopt;
+    }
+    nlohmann::json root;
+    try {
+        // Without exceptions the parser discards bad input, numbers beyond a
+        // double included; the catch is for anything the library still throws.
+        root = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    } catch (const nlohmann::json::exception&) {
+        root = nlohmann::json(nlohmann::json::value_t::discarded);
+    }
     if (root.is_discarded()) {
         error = "not valid JSON";
         return std::nullopt;
@@ -38,15 +48,18 @@ std::optional<Settings> Settings::Parse(std::string_view text, std::string& erro
 }
 
 std::optional<Settings> Settings::Load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    std::error_code ec;
-    if (!in || std::filesystem::is_directory(file, ec)) {
-        error = "cannot read settings '" + file.string() + "'";
-        return std::nullopt;
+    std::string text;
+    switch (ReadTextFile(file, MAX_INPUT_FILE_BYTES, text)) {
+        case TextFileStatus::Ok:
+            break;
+        case TextFileStatus::TooLarge:
+            error = "settings '" + file.string() + "': larger than " + DescribeBytes(MAX_INPUT_FILE_BYTES);
+            return std::nullopt;
+        case TextFileStatus::Unreadable:
+            error = "cannot read settings '" + file.string() + "'";
+            return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto settings = Parse(text.str(), error);
+    auto settings = Parse(text, error);
     if (!settings) error = "settings '" + file.string() + "': " + error;
     return settings;
 }

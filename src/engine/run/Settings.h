@@ -30,9 +30,10 @@ public:
     /// `root` must be an object (asserted); use Load or Parse for outside data.
     explicit Settings(nlohmann::json root);
 
-    /// Parses JSON text that must be an object; nothing (and `error`) otherwise.
+    /// Parses JSON text (at most 1 MiB) that must be an object; nothing (and `error`) otherwise.
+    /// Never throws, whatever the text.
     static std::optional<Settings> Parse(std::string_view text, std::string& error);
-    /// Reads and parses a file; an unreadable file or bad JSON gives nothing and `error`.
+    /// Reads and parses a file; an unreadable or oversized file or bad JSON gives nothing and `error`.
     static std::optional<Settings> Load(const std::filesystem::path& file, std::string& error);
 
     /// The settings of the running engine, or empty settings when none are registered.

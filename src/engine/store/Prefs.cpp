@@ -23,6 +23,9 @@ constexpr const char* SQL_SET =
 constexpr const char* SQL_HAS = "SELECT 1 FROM prefs WHERE key = ?1";
 constexpr const char* SQL_DELETE = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* SQL_DELETE_ALL = "DELETE FROM prefs";
+constexpr const char* SQL_COPY_ASIDE =
+    "INSERT INTO prefs(key, type, value) SELECT ?2, type, value FROM prefs WHERE key = ?1 "
+    "ON CONFLICT(key) DO NOTHING";
 
 constexpr const char* IN_MEMORY_FALLBACK =
     "using a temporary in-memory store for this run (nothing will be saved)";
@@ -70,7 +73,8 @@ Prefs::Prefs(sqlite3* db, std::filesystem::path file, int lockFd)
 Prefs::~Prefs() {
     Prefs* self = this;
     g_current.compare_exchange_strong(self, nullptr);
-    for (sqlite3_stmt* statement : {_get, _set, _has, _delete, _deleteAll}) sqlite3_finalize(statement);
+    for (sqlite3_stmt* statement : {_get, _set, _has, _delete, _deleteAll, _copyAside})
+        sqlite3_finalize(statement);
     sqlite3_close_v2(_db);
     PrefsFile::Unlock(_lockFd);
 }
@@ -84,6 +88,7 @@ std::unique_ptr<Prefs> Prefs::Adopt(sqlite3* db, std::filesystem::path file, int
         {SQL_HAS, &prefs->_has},
         {SQL_DELETE, &prefs->_delete},
         {SQL_DELETE_ALL, &prefs->_deleteAll},
+        {SQL_COPY_ASIDE, &prefs->_copyAside},
     };
     for (const auto& [sql, statement] : statements) {
         if (code == SQLITE_OK)
@@ -133,10 +138,24 @@ std::unique_ptr<Prefs> Prefs::Open(const std::filesystem::path& dataDir) {
         return InMemory();
     }
 
+    // SQLite replays a -wal found beside the file, whichever database wrote it:
+    // keep a copy of both first, so a foreign one cannot take the save with it.
+    std::error_code walError;
+    const bool backedUp = std::filesystem::symlink_status(file.string() + "-wal", walError).type() !=
+                          std::filesystem::file_type::not_found;
+    if (backedUp && !PrefsFile::CopyBeforeOpen(file, reason)) {
+        Log::Error("Prefs: '{}' has a -wal beside it and no copy could be kept before opening it ({}); {}",
+                   file.string(), reason, IN_MEMORY_FALLBACK);
+        PrefsFile::Unlock(lockFd);
+        return InMemory();
+    }
+
     PrefsFile::OpenResult result = PrefsFile::OpenDatabase(file);
+    if (backedUp && result.Status != PrefsFile::OpenStatus::Corrupt) PrefsFile::DropBackup(file);
     if (result.Status == PrefsFile::OpenStatus::Corrupt) {
         std::string moveError;
-        const std::filesystem::path aside = PrefsFile::MoveAside(file, moveError);
+        const std::filesystem::path aside = backedUp ? PrefsFile::MoveAsideFromBackup(file, moveError)
+                                                     : PrefsFile::MoveAside(file, moveError);
         if (aside.empty()) {
             Log::Error("Prefs: '{}' is not a usable store ({}) and cannot be moved aside: {}; {}",
                        file.string(), result.Reason, moveError, IN_MEMORY_FALLBACK);
@@ -239,6 +258,75 @@ bool Prefs::HasKey(std::string_view key) const {
         Log::Error("Prefs: cannot look up key '{}' in {}: {}", Printable(key), Where(), sqlite3_errmsg(_db));
     }
     return false;
+}
+
+std::optional<StoredValue> Prefs::GetStored(std::string_view key) const {
+    std::lock_guard lock(_mutex);
+    StatementScope scope{_get};
+    Bind(_get, 1, key);
+    const int code = sqlite3_step(_get);
+    if (code == SQLITE_DONE) return std::nullopt;
+    if (code != SQLITE_ROW) {
+        Log::Error("Prefs: cannot read key '{}' from {}: {}", Printable(key), Where(), sqlite3_errmsg(_db));
+        return std::nullopt;
+    }
+    StoredValue stored;
+    if (const auto* type = sqlite3_column_text(_get, 0))
+        stored.Type.assign(reinterpret_cast<const char*>(type),
+                           static_cast<std::size_t>(sqlite3_column_bytes(_get, 0)));
+    switch (sqlite3_column_type(_get, 1)) {
+        case SQLITE_INTEGER:
+            stored.Kind = StoredValue::Storage::Integer;
+            stored.Integer = sqlite3_column_int64(_get, 1);
+            break;
+        case SQLITE_FLOAT:
+            stored.Kind = StoredValue::Storage::Real;
+            stored.Real = sqlite3_column_double(_get, 1);
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const bool text = sqlite3_column_type(_get, 1) == SQLITE_TEXT;
+            stored.Kind = text ? StoredValue::Storage::Text : StoredValue::Storage::Blob;
+            const void* bytes =
+                text ? static_cast<const void*>(sqlite3_column_text(_get, 1)) : sqlite3_column_blob(_get, 1);
+            if (bytes)
+                stored.Bytes.assign(static_cast<const char*>(bytes),
+                                    static_cast<std::size_t>(sqlite3_column_bytes(_get, 1)));
+            break;
+        }
+        default:
+            break;
+    }
+    return stored;
+}
+
+bool Prefs::CopyAsideIfAbsent(std::string_view key, std::string_view asideKey) {
+    std::lock_guard lock(_mutex);
+    StatementScope scope{_copyAside};
+    Bind(_copyAside, 1, key);
+    Bind(_copyAside, 2, asideKey);
+    if (sqlite3_step(_copyAside) == SQLITE_DONE) return sqlite3_changes(_db) > 0;
+    Log::Error("Prefs: cannot copy key '{}' to '{}' in {}: {}", Printable(key), Printable(asideKey), Where(),
+               sqlite3_errmsg(_db));
+    return false;
+}
+
+std::string StoredValue::Describe() const {
+    const std::string type = Printable(Type);
+    switch (Kind) {
+        case Storage::Integer:
+            return fmt::format("{} {}", type, Integer);
+        case Storage::Real:
+            return fmt::format("{} {}", type, Real);
+        case Storage::Text:
+            return fmt::format("{} '{}'", type,
+                               Printable(Bytes.size() > 40 ? Bytes.substr(0, 40) + "..." : Bytes));
+        case Storage::Blob:
+            return fmt::format("{} blob of {} bytes", type, Bytes.size());
+        case Storage::Null:
+            break;
+    }
+    return fmt::format("{} null", type);
 }
 
 bool Prefs::DeleteKey(std::string_view key) {

@@ -19,9 +19,15 @@
 // - Keys and values are bound as SQL parameters, never spliced into SQL: any
 //   text, quotes and SQL included, is just a key.
 // - Opening never fails hard. A file that is not a usable store (not a
-//   database, a `prefs` table of another layout, a failed integrity check) is
-//   renamed aside to "prefs.sqlite3.corrupt-<UTC time>" (with its -wal, -shm and
-//   -journal files), never deleted, and a fresh store is started. A file held
+//   database, a failed integrity check, a `prefs` table that is not exactly
+//   prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL), a trigger
+//   or a view) is renamed aside to "prefs.sqlite3.corrupt-<UTC time>" (with its
+//   -wal, -shm and -journal files), never deleted, and a fresh store is started.
+//   A -wal beside the file is copied first ("prefs.sqlite3.before-open", dropped
+//   once the file opened well): when replaying it leaves no prefs table, the
+//   WAL came from another database, and the copy (the save as it was) is what
+//   is put aside. The file is opened in SQLite's defensive mode with an
+//   untrusted schema. A file held
 //   by another running copy of the game, or one that cannot be opened at all,
 //   gives an in-memory store for this run and is left untouched. Each case
 //   logs one error line naming the file.
@@ -37,6 +43,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -45,6 +52,21 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
+
+/// A row of the store exactly as it is kept, for code that recovers a damaged value.
+struct StoredValue {
+    /// SQLite storage class of the value column.
+    enum class Storage { Null, Integer, Real, Text, Blob };
+    /// The row's type column as stored ("int", "float", "string", or anything a tool wrote).
+    std::string Type;
+    Storage Kind = Storage::Null;
+    long long Integer = 0;
+    double Real = 0.0;
+    /// Text or blob bytes.
+    std::string Bytes;
+    /// "int 7", "string '12'", "float 2.5", "blob of 3 bytes": for log lines.
+    std::string Describe() const;
+};
 
 /// Persistent key-value store of integers, floats and strings.
 class Prefs {
@@ -87,6 +109,11 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
     /// True when `key` holds a value of any type (an empty string counts).
     bool HasKey(std::string_view key) const;
+    /// The row under `key` as stored, whatever its type and value; nothing when absent or unreadable.
+    std::optional<StoredValue> GetStored(std::string_view key) const;
+    /// Copies the row under `key` (type and value, byte for byte) to `asideKey`, unless `asideKey`
+    /// already holds a value, which is never replaced. True when a copy was written.
+    bool CopyAsideIfAbsent(std::string_view key, std::string_view asideKey);
     /// Removes `key` and its value; nothing happens when it is absent.
     bool DeleteKey(std::string_view key);
     /// Removes every key.
@@ -122,6 +149,7 @@ private:
     sqlite3_stmt* _has = nullptr;
     sqlite3_stmt* _delete = nullptr;
     sqlite3_stmt* _deleteAll = nullptr;
+    sqlite3_stmt* _copyAside = nullptr;
     std::filesystem::path _file;
     int _lockFd = -1;
 };

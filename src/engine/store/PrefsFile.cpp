@@ -5,11 +5,17 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "engine/store/Prefs.h"
 
@@ -70,34 +76,134 @@ int QueryText(sqlite3* db, const char* sql, std::string& text) {
     return code == SQLITE_DONE ? SQLITE_OK : code;
 }
 
-// The table is usable when "key" is its only primary-key column and "type" and
-// "value" exist; further columns are fine as long as an insert may leave them out.
-bool IsUsableLayout(sqlite3* db, int& code) {
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Runs a constant statement and calls `row` for each row; false on an SQLite failure (in `code`).
+bool ForEachRow(sqlite3* db, const std::string& sql, int& code,
+                const std::function<void(sqlite3_stmt*)>& row) {
     sqlite3_stmt* statement = nullptr;
-    code = sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &statement, nullptr);
+    code = sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
     if (code != SQLITE_OK) return false;
-    bool key = false, type = false, value = false, otherPrimary = false, otherRequired = false;
-    while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
-        const auto* rawName = sqlite3_column_text(statement, 1);
-        const std::string_view name = rawName != nullptr ? reinterpret_cast<const char*>(rawName) : "";
-        const bool notNull = sqlite3_column_int(statement, 3) != 0;
-        const bool hasDefault = sqlite3_column_type(statement, 4) != SQLITE_NULL;
-        const int primary = sqlite3_column_int(statement, 5);
-        if (name == "key" && primary == 1) {
-            key = true;
-        } else if (name == "type" && primary == 0) {
-            type = true;
-        } else if (name == "value" && primary == 0) {
-            value = true;
-        } else {
-            otherPrimary = otherPrimary || primary != 0;
-            otherRequired = otherRequired || (notNull && !hasDefault);
-        }
-    }
+    while ((code = sqlite3_step(statement)) == SQLITE_ROW) row(statement);
     sqlite3_finalize(statement);
     if (code != SQLITE_DONE) return false;
     code = SQLITE_OK;
-    return key && type && value && !otherPrimary && !otherRequired;
+    return true;
+}
+
+std::string Column(sqlite3_stmt* statement, int column) {
+    const auto* text = sqlite3_column_text(statement, column);
+    return text != nullptr ? reinterpret_cast<const char*>(text) : "";
+}
+
+// True when the CREATE statement has a CHECK constraint: a bare word CHECK
+// outside strings, quoted names and comments.
+bool HasCheckConstraint(std::string_view sql) {
+    std::size_t i = 0;
+    while (i < sql.size()) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"' || c == '`' || c == '[') {
+            const char close = c == '[' ? ']' : c;
+            i = sql.find(close, i + 1);
+            if (i == std::string_view::npos) return false;
+            ++i;  // a doubled quote is two quoted runs back to back, which is the same here
+        } else if (sql.substr(i, 2) == "--") {
+            i = sql.find('\n', i);
+        } else if (sql.substr(i, 2) == "/*") {
+            i = sql.find("*/", i + 2);
+            if (i != std::string_view::npos) i += 2;
+        } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+            const std::size_t begin = i;
+            while (i < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[i])) || sql[i] == '_')) ++i;
+            if (SameName(sql.substr(begin, i - begin), "CHECK")) return true;
+        } else {
+            ++i;
+        }
+    }
+    return false;
+}
+
+// The table must be exactly prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL,
+// value NOT NULL), however it was written (case, quoting, WITHOUT ROWID):
+// anything more (another column, a default, a CHECK, a foreign key, an extra
+// or case-blind index, a trigger, a view) can make writes fail or mean
+// something else. Empty `reason` and true when it is; `code` reports SQLite failures.
+bool IsExactLayout(sqlite3* db, int& code, std::string& reason) {
+    struct Expected {
+        const char* name;
+        const char* type;
+        bool notNull;
+        int primary;
+        bool seen;
+    } columns[] = {
+        {"key", "TEXT", false, 1, false}, {"type", "TEXT", true, 0, false}, {"value", "", true, 0, false}};
+    int count = 0;
+    bool ok = ForEachRow(db, "PRAGMA table_xinfo(prefs)", code, [&](sqlite3_stmt* row) {
+        ++count;
+        const std::string name = Column(row, 1), type = Column(row, 2);
+        const bool notNull = sqlite3_column_int(row, 3) != 0;
+        const bool hasDefault = sqlite3_column_type(row, 4) != SQLITE_NULL;
+        const int primary = sqlite3_column_int(row, 5), hidden = sqlite3_column_int(row, 6);
+        for (Expected& column : columns) {
+            if (!SameName(name, column.name)) continue;
+            // PRIMARY KEY implies NOT NULL in a WITHOUT ROWID table: the key may say either.
+            const bool notNullOk = column.primary ? true : notNull == column.notNull;
+            if (SameName(type, column.type) && notNullOk && !hasDefault && primary == column.primary &&
+                hidden == 0)
+                column.seen = true;
+            else if (reason.empty())
+                reason = "its column '" + name + "' is not as the game writes it";
+        }
+    });
+    if (!ok) return false;
+    if (reason.empty() && (count != 3 || !columns[0].seen || !columns[1].seen || !columns[2].seen))
+        reason = "it does not have exactly the columns key, type and value";
+
+    std::vector<std::string> indexes;
+    if (reason.empty()) {
+        ok = ForEachRow(db, "PRAGMA index_list(prefs)", code, [&](sqlite3_stmt* row) {
+            if (Column(row, 3) != "pk") reason = "it has the extra index '" + Column(row, 1) + "'";
+            indexes.push_back(Column(row, 1));
+        });
+        if (!ok) return false;
+    }
+    if (reason.empty() && indexes.size() == 1) {
+        // The key's index must compare bytes: a case-blind key would merge keys.
+        std::string quoted = indexes[0];
+        for (std::size_t at = quoted.find('"'); at != std::string::npos; at = quoted.find('"', at + 2))
+            quoted.insert(at, 1, '"');
+        ok = ForEachRow(db, "PRAGMA index_xinfo(\"" + quoted + "\")", code, [&](sqlite3_stmt* row) {
+            if (sqlite3_column_int(row, 5) != 0 && !SameName(Column(row, 4), "BINARY"))
+                reason = "its key does not compare exactly";
+        });
+        if (!ok) return false;
+    }
+    if (reason.empty()) {
+        ok = ForEachRow(db, "PRAGMA foreign_key_list(prefs)", code,
+                        [&](sqlite3_stmt*) { reason = "it has a foreign key"; });
+        if (!ok) return false;
+    }
+    if (reason.empty()) {
+        ok = ForEachRow(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", code,
+                        [&](sqlite3_stmt* row) {
+                            if (HasCheckConstraint(Column(row, 0))) reason = "it has a CHECK constraint";
+                        });
+        if (!ok) return false;
+    }
+    if (reason.empty()) {
+        ok = ForEachRow(db, "SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view')", code,
+                        [&](sqlite3_stmt* row) {
+                            if (reason.empty())
+                                reason = "the file has the " + Column(row, 0) + " '" + Column(row, 1) + "'";
+                        });
+        if (!ok) return false;
+    }
+    return reason.empty();
 }
 
 std::string UtcStamp() {
@@ -162,6 +268,10 @@ PrefsFile::OpenResult PrefsFile::OpenDatabase(const std::filesystem::path& file)
                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) return failWith(code);
     sqlite3_extended_result_codes(db, 1);
+    // A file from outside is data, not code: no writes that could corrupt it
+    // behind SQLite's back, and no functions run from its schema.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     if (sqlite3_db_readonly(db, "main") == 1) return fail(OpenStatus::Failed, "the file is read-only");
 
     // Exclusive locking is set before the first read: from that read on the
@@ -180,9 +290,13 @@ PrefsFile::OpenResult PrefsFile::OpenDatabase(const std::filesystem::path& file)
     const bool hasTable = !text.empty();
     if (hasTable && text != "table")
         return fail(OpenStatus::Corrupt, "'prefs' is a " + text + ", not a table");
-    if (hasTable && !IsUsableLayout(db, code)) {
+    // A WAL that came with the file but brings no prefs table held another
+    // database: replaying it replaced the save's pages.
+    if (!hasTable && hadWal) return fail(OpenStatus::Corrupt, "its -wal file holds another database");
+    std::string layout;
+    if (hasTable && !IsExactLayout(db, code, layout)) {
         if (code != SQLITE_OK) return failWith(code);
-        return fail(OpenStatus::Corrupt, "the prefs table has another layout");
+        return fail(OpenStatus::Corrupt, "the prefs table has another layout: " + layout);
     }
 
     if ((code = QueryText(db, "PRAGMA journal_mode=WAL", text)) != SQLITE_OK) return failWith(code);
@@ -195,22 +309,88 @@ PrefsFile::OpenResult PrefsFile::OpenDatabase(const std::filesystem::path& file)
     return {OpenStatus::Ok, db, {}};
 }
 
-std::filesystem::path PrefsFile::MoveAside(const std::filesystem::path& file, std::string& reason) {
+namespace {
+
+std::filesystem::path UnusedAsideName(const std::filesystem::path& file) {
     const std::string stem = file.string() + Prefs::CORRUPT_INFIX + UtcStamp();
     std::filesystem::path aside = stem;
     for (int n = 2; AnyExists(aside); ++n) aside = stem + "-" + std::to_string(n);
+    return aside;
+}
 
+// Renames `from` and its companions to `to` and the same suffixes.
+bool RenameSet(const std::filesystem::path& from, const std::filesystem::path& to, std::string& reason) {
     std::error_code error;
-    std::filesystem::rename(file, aside, error);
+    if (Exists(from)) std::filesystem::rename(from, to, error);
     for (const char* suffix : COMPANION_SUFFIXES) {
         if (error) break;
-        const std::filesystem::path companion = file.string() + suffix;
-        if (Exists(companion)) std::filesystem::rename(companion, aside.string() + suffix, error);
+        const std::filesystem::path companion = from.string() + suffix;
+        if (Exists(companion)) std::filesystem::rename(companion, to.string() + suffix, error);
     }
-    if (error) {
-        reason = error.message();
-        return {};
+    if (!error) return true;
+    reason = error.message();
+    return false;
+}
+
+bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::ifstream left(a, std::ios::binary), right(b, std::ios::binary);
+    if (!left || !right) return Exists(a) == Exists(b);
+    return std::equal(std::istreambuf_iterator<char>(left), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(right), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+std::filesystem::path PrefsFile::MoveAside(const std::filesystem::path& file, std::string& reason) {
+    const std::filesystem::path aside = UnusedAsideName(file);
+    if (!RenameSet(file, aside, reason)) return {};
+    return aside;
+}
+
+std::filesystem::path PrefsFile::BackupOf(const std::filesystem::path& file) {
+    return file.string() + BACKUP_SUFFIX;
+}
+
+bool PrefsFile::CopyBeforeOpen(const std::filesystem::path& file, std::string& reason) {
+    const std::filesystem::path backup = BackupOf(file);
+    std::error_code error;
+    for (const char* suffix : {"", "-wal"}) {
+        const std::filesystem::path from = file.string() + suffix, to = backup.string() + suffix;
+        std::filesystem::remove(to, error);
+        if (Exists(from)) std::filesystem::copy_file(from, to, error);
+        if (error) {
+            reason = "cannot copy '" + from.string() + "': " + error.message();
+            DropBackup(file);
+            return false;
+        }
     }
+    return true;
+}
+
+void PrefsFile::DropBackup(const std::filesystem::path& file) {
+    std::error_code ignored;
+    std::filesystem::remove(BackupOf(file), ignored);
+    std::filesystem::remove(BackupOf(file).string() + "-wal", ignored);
+}
+
+std::filesystem::path PrefsFile::MoveAsideFromBackup(const std::filesystem::path& file, std::string& reason) {
+    const std::filesystem::path backup = BackupOf(file);
+    const std::filesystem::path aside = UnusedAsideName(file);
+    if (!RenameSet(backup, aside, reason)) return {};
+    // Opening may have changed the files (a replayed WAL): keep them too
+    // unless they are still the bytes just kept aside.
+    bool unchanged = true;
+    for (const char* suffix : COMPANION_SUFFIXES)
+        if (std::string_view(suffix) != "-wal" && Exists(file.string() + suffix)) unchanged = false;
+    unchanged =
+        unchanged && SameBytes(file, aside) && SameBytes(file.string() + "-wal", aside.string() + "-wal");
+    if (unchanged) {
+        std::error_code error;
+        std::filesystem::remove(file, error);
+        if (!error) std::filesystem::remove(file.string() + "-wal", error);
+        if (!error) return aside;
+    }
+    if (MoveAside(file, reason).empty()) return {};
     return aside;
 }
 

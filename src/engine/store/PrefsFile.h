@@ -43,6 +43,21 @@ public:
     /// `reason` set when a rename failed.
     static std::filesystem::path MoveAside(const std::filesystem::path& file, std::string& reason);
 
+    /// Suffix of the copy taken before opening a file that has a -wal beside it.
+    static constexpr const char* BACKUP_SUFFIX = ".before-open";
+    /// "<file>.before-open" (and "<file>.before-open-wal" for the WAL).
+    static std::filesystem::path BackupOf(const std::filesystem::path& file);
+    /// Copies `file` and its -wal to BackupOf(file), replacing an earlier copy. False (and
+    /// `reason`) when a copy failed; nothing is left half copied.
+    static bool CopyBeforeOpen(const std::filesystem::path& file, std::string& reason);
+    /// Removes the copy of CopyBeforeOpen.
+    static void DropBackup(const std::filesystem::path& file);
+    /// Puts the copy of CopyBeforeOpen aside under an unused "<file>.corrupt-<UTC time>[-n]" name
+    /// (the files as they were before opening). The files themselves are removed when they
+    /// still hold the same bytes, and otherwise put aside under the next name. Returns the
+    /// name of the copy put aside, or an empty path with `reason` set.
+    static std::filesystem::path MoveAsideFromBackup(const std::filesystem::path& file, std::string& reason);
+
     /// Statement that creates the table when missing (also used for in-memory stores).
     static constexpr const char* CREATE_TABLE =
         "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL)";

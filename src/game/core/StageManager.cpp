@@ -84,8 +84,7 @@ void StageManager::WireButtons() {
 }
 
 int StageManager::LevelInPlay() {
-    const int cleared = ClearedLevel::Value();
-    return cleared < std::numeric_limits<int>::max() ? cleared + 1 : cleared;  // a damaged save must not overflow
+    return ClearedLevel::LevelInPlay();
 }
 
 void StageManager::Init() {

@@ -31,10 +31,16 @@ void PrefsUtility::KeepUnreadable(std::string_view key, const std::string& text,
         return;
     }
     const std::string aside = std::string(key) + std::string(CORRUPT_SUFFIX);
-    engine::Prefs::Current().SetString(aside, text);
-    engine::Log::Error(
-        "PrefsUtility: the collection saved under '{}' cannot be read: {}; its text is kept under '{}'", key,
-        reason, aside);
+    // The first unreadable text is the one worth keeping: a later one never replaces it.
+    if (engine::Prefs::Current().CopyAsideIfAbsent(key, aside))
+        engine::Log::Error(
+            "PrefsUtility: the collection saved under '{}' cannot be read: {}; its text is kept under '{}'",
+            key, reason, aside);
+    else
+        engine::Log::Error(
+            "PrefsUtility: the collection saved under '{}' cannot be read: {}; an earlier copy under '{}' is "
+            "kept",
+            key, reason, aside);
 }
 
 }  // namespace zorvell

@@ -18,9 +18,9 @@
 // - an entry (an empty text counts): a new collection read from it;
 // - an entry that cannot be read (not Base64, not a saved collection, another
 //   kind or element type): a failed Result naming the reason. Nothing is
-//   thrown. The unreadable text is copied to "<key>.corrupt" (replacing an
-//   older copy there) before the caller's next save can replace it, and an
-//   error line names the key. The entry itself is left as it was.
+//   thrown. The unreadable text is copied to "<key>.corrupt" (an earlier
+//   copy there is never replaced) before the caller's next save can replace
+//   it, and an error line names the key. The entry itself is left as it was.
 // Saving replaces the entry; SaveDict also writes the information line
 // "SaveDict: [<keys>]", SaveList writes none.
 // Element types: bool, int, std::int64_t, float, double, std::string.

@@ -81,7 +81,7 @@ std::pair<Board*, Board*> Board::Cut(float distanceRateFromLeft) {
     KeepPiecesApart(*right);
 
     if (engine::RunEvents::Current())
-        engine::RunEvents::Post(engine::RunEvents::CUT, ClearedLevel::Value() + 1,
+        engine::RunEvents::Post(engine::RunEvents::CUT, ClearedLevel::LevelInPlay(),
                                 stage ? stage->GetGameObject().Name() : std::string());
     return {this, right};
 }

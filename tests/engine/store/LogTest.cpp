@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <set>
@@ -107,6 +109,63 @@ TEST(Log, OpenThatCannotWriteTheFileLogsAnErrorAndGoesOnWithTheConsole) {
                                                          "': Is a directory; logging to the console only"},
                                    {LogLevel::Info, "still logging"},
                                }));
+    Log::Close();
+}
+
+TEST(Log, WarningsAndErrorsAlsoGoToTheErrorsFileWithEveryEarlierLineWrittenFirst) {
+    test::TempDir dir;
+    ASSERT_TRUE(Log::Open(dir.Path()));
+    for (int i = 0; i < 50; ++i) Log::Info("contact {}", i);
+    Log::Warning("a warning");
+    // The warning has flushed the information lines before it, in order.
+    const std::string text = ReadText(dir / "zorvell.log");
+    EXPECT_NE(text.find("[info] contact 49\n"), std::string::npos) << text;
+    EXPECT_LT(text.find("[info] contact 49\n"), text.find("[warning] a warning\n"));
+    Log::Info("later");
+    Log::Error("an error");
+    Log::Close();
+
+    const std::string errors = ReadText(dir / "zorvell-errors.log");
+    EXPECT_NE(errors.find("[warning] a warning\n"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("[error] an error\n"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("[info]"), std::string::npos) << errors;
+    EXPECT_NE(ReadText(dir / "zorvell.log").find("[info] later\n"), std::string::npos) << "flushed by Close";
+}
+
+TEST(Log, TwoProcessesOnOneDataDirectoryKeepTheErrorsFileWithinItsLimit) {
+    test::TempDir dir;
+    constexpr int LINES = 4000;  // ~110 bytes each: two writers fill the file over three times
+    std::vector<pid_t> children;
+    for (char writer : {'a', 'b'}) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Log::SetConsoleLevel(LogLevel::Error);
+            Log::Open(dir.Path());
+            for (int i = 0; i < LINES; ++i)
+                Log::Warning("writer {} line {:05d} ..........................................", writer, i);
+            Log::Close();
+            ::_exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (const pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::size_t lines = 0;
+    for (const char* name : {"zorvell-errors.log", "zorvell-errors.1.log", "zorvell-errors.2.log"}) {
+        const std::filesystem::path file = dir / name;
+        ASSERT_TRUE(std::filesystem::exists(file)) << name;
+        EXPECT_LE(std::filesystem::file_size(file), Log::ERRORS_FILE_MAX_BYTES) << name;
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line); ++lines)
+            ASSERT_NE(line.find(".........................................."), std::string::npos)
+                << name << ": a line was torn: " << line;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "zorvell-errors.3.log"));
+    EXPECT_GT(lines, 2u * Log::ERRORS_FILE_MAX_BYTES / 120) << "the newest lines are kept";
 }
 
 }  // namespace

@@ -195,7 +195,47 @@ const CorruptCase CORRUPT_CASES[] = {
          ExecRaw(dir / "prefs.sqlite3",
                  "CREATE TABLE prefs(name TEXT, number INTEGER); INSERT INTO prefs VALUES('a', 1)");
      },
-     "the prefs table has another layout"},
+     "the prefs table has another layout: it does not have exactly the columns key, type and value"},
+    // Three tables that pass a look at their column names, then refuse every write.
+    {"IntegerKey",
+     [](const fs::path& dir) {
+         ExecRaw(dir / "prefs.sqlite3",
+                 "CREATE TABLE prefs(key INTEGER PRIMARY KEY, type TEXT NOT NULL, value NOT NULL)");
+     },
+     "the prefs table has another layout: its column 'key' is not as the game writes it"},
+    {"CheckConstraint",
+     [](const fs::path& dir) {
+         ExecRaw(dir / "prefs.sqlite3",
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL, "
+                 "CHECK (length(key) < 3))");
+     },
+     "the prefs table has another layout: it has a CHECK constraint"},
+    {"AbortingTrigger",
+     [](const fs::path& dir) {
+         ExecRaw(
+             dir / "prefs.sqlite3",
+             "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL);"
+             "CREATE TRIGGER no_writes BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'read only'); END");
+     },
+     "the prefs table has another layout: the file has the trigger 'no_writes'"},
+    // A -wal left by another database, next to a real save: replaying it would replace the save.
+    {"ForeignWal",
+     [](const fs::path& dir) {
+         {
+             auto prefs = Prefs::Open(dir);
+             prefs->SetInt("ClearedLevel", 5);
+         }
+         sqlite3* other = nullptr;
+         ASSERT_EQ(sqlite3_open((dir / "other.db").c_str(), &other), SQLITE_OK);
+         ASSERT_EQ(
+             sqlite3_exec(other,
+                          "PRAGMA journal_mode=WAL; CREATE TABLE notes(text); INSERT INTO notes VALUES('x')",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+         fs::copy_file(dir / "other.db-wal", dir / "prefs.sqlite3-wal");  // while it is still open
+         sqlite3_close(other);
+     },
+     "its -wal file holds another database"},
     {"PrefsIsAView",
      [](const fs::path& dir) {
          ExecRaw(dir / "prefs.sqlite3",
@@ -257,6 +297,46 @@ TEST_P(PrefsCorruptTest, IsKeptAsideAndAFreshStoreStarts) {
     EXPECT_EQ(Prefs::Open(dir.Path())->GetInt("ClearedLevel"), 4);
     EXPECT_TRUE(capture.Lines().empty());
     EXPECT_EQ(AsideNames(dir.Path()).size(), aside.size());
+    EXPECT_FALSE(fs::exists(dir / "prefs.sqlite3.before-open")) << "no copy is left behind";
+}
+
+TEST(PrefsFile, TheSavePutAsideForAForeignWalStillHoldsItsValues) {
+    test::TempDir dir;
+    {
+        auto prefs = Prefs::Open(dir.Path());
+        prefs->SetInt("ClearedLevel", 5);
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "other.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(other, "PRAGMA journal_mode=WAL; CREATE TABLE notes(text)", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    fs::copy_file(dir / "other.db-wal", dir / "prefs.sqlite3-wal");
+    sqlite3_close(other);
+
+    EXPECT_FALSE(Prefs::Open(dir.Path())->HasKey("ClearedLevel")) << "a fresh store";
+    const std::vector<std::string> aside = AsideNames(dir.Path());
+    ASSERT_EQ(aside.size(), 2u);
+    // The save without the foreign WAL is the player's progress, untouched.
+    const fs::path restored = dir / "restored";
+    fs::create_directories(restored);
+    fs::copy_file(dir / aside[0], restored / "prefs.sqlite3");
+    EXPECT_EQ(Prefs::Open(restored)->GetInt("ClearedLevel"), 5);
+}
+
+TEST(PrefsFile, ATableSeededByAToolInAnotherSpellingIsUsedAsItIs) {
+    test::TempDir dir;
+    ExecRaw(dir / "prefs.sqlite3",
+            "create table if not exists \"prefs\" ( [key] text primary key not null, \"type\" Text not null, "
+            "value not null /* check */ ) without rowid;"
+            "insert into prefs values('ClearedLevel', 'int', 9)");
+    LogCapture capture;
+    auto prefs = Prefs::Open(dir.Path());
+    EXPECT_TRUE(AsideNames(dir.Path()).empty());
+    EXPECT_EQ(prefs->GetInt("ClearedLevel"), 9);
+    EXPECT_TRUE(prefs->SetInt("ClearedLevel", 10));
+    EXPECT_EQ(prefs->GetInt("ClearedLevel"), 10);
+    EXPECT_TRUE(capture.Lines().empty());
 }
 
 TEST(PrefsFile, ACorruptFileAgainGetsItsOwnNameAsideNothingIsOverwritten) {

@@ -72,6 +72,11 @@ protected:
         _prefs = engine::Prefs::Open(_dir.Path());
         engine::Prefs::SetCurrent(_prefs.get());
     }
+    /// Closes the save file (no store is current), so a test can change it as another program would.
+    void CloseSave() {
+        engine::Prefs::SetCurrent(nullptr);
+        _prefs.reset();
+    }
     engine::Prefs& Save() { return *_prefs; }
     const engine::test::TempDir& Dir() const { return _dir; }
 

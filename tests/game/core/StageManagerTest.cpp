@@ -204,9 +204,9 @@ TEST_F(StageManagerTest, ADamagedCountInTheSaveStillPlaysAPositionOfTheOrder) {
         int index;
         const char* label;
     };
-    for (const Case& c : {Case{-5, 115 - 5, "Level -4"}, Case{MAX, (MAX - 1) % 115, "Level 2147483647"}}) {
+    for (const Case& c : {Case{-5, 0, "Level 1"}, Case{MAX, (MAX - 1) % 115, "Level 2147483647"}}) {
         SCOPED_TRACE(c.cleared);
-        StartAt(c.cleared);  // level -4 is position -5 mod 115; the largest count does not overflow
+        StartAt(c.cleared);  // a negative count plays level 1; the largest count does not overflow
         EXPECT_EQ(Manager().StageIndex(), c.index);
         EXPECT_EQ(LevelLabel(), c.label);
     }

@@ -193,6 +193,16 @@ TEST_F(PrefsUtilityTest, AnUnreadableEntryIsAFailedResultKeptAsideAndLogged) {
     }
 }
 
+TEST_F(PrefsUtilityTest, AnEarlierCopyAsideIsNeverReplacedByALaterUnreadableText) {
+    prefs->SetString("Skins", "first*broken");
+    EXPECT_FALSE(PrefsUtility::LoadDict("Skins", std::make_shared<const Dict>()));
+    prefs->SetString("Skins", "second*broken");
+    engine::LogCapture capture;
+    EXPECT_FALSE(PrefsUtility::LoadDict("Skins", std::make_shared<const Dict>()));
+    EXPECT_EQ(prefs->GetString("Skins.corrupt"), "first*broken");
+    EXPECT_TRUE(capture.ContainsFragment(LogLevel::Error, "an earlier copy under 'Skins.corrupt' is kept"));
+}
+
 TEST_F(PrefsUtilityTest, AnEmptyEntryCountsAsPresentAndFails) {
     prefs->SetString("Skins", "");
     engine::LogCapture capture;
