@@ -31,8 +31,9 @@ int RunHeadlessLoop(GameHost& host, engine::RunSession& run, int fps, Screenshot
         // The draw list is built only for a frame that may be saved: a timed
         // screenshot from the frame before it is due (a scaled clock can only
         // be slower), one at the run's end on every frame.
+        const std::optional<float> nextShot = screenshot.NextAt();
         host.Render().SetBuilding(screenshot.Wanted() &&
-                                  (!screenshot.At || engine.Time().time + delta >= *screenshot.At - 1e-4f));
+                                  (!nextShot || engine.Time().time + delta >= *nextShot - 1e-4f));
         engine.Frame(delta);
         run.AfterFrame();
         engine::Log::FlushIfDue();

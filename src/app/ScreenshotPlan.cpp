@@ -43,4 +43,12 @@ std::filesystem::path ScreenshotPlan::Numbered(const std::filesystem::path& file
     return numbered;
 }
 
+std::optional<float> ScreenshotPlan::NextAt() const {
+    if (_atEnd) return std::nullopt;
+    std::optional<float> next;
+    for (const Shot& shot : _shots)
+        if (!shot.Taken && (!next || shot.At < *next)) next = shot.At;
+    return next;
+}
+
 }  // namespace app

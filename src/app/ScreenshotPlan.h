@@ -9,6 +9,7 @@
 //   for (const auto& file : plan.TakeDue(time, last)) drawer.SavePng(file);
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ public:
     bool AllTaken() const { return !_shots.empty() && !Wanted(); }
     /// Marks and returns the files due at the frame of game time `time` (`last`: the run ends with it).
     std::vector<std::filesystem::path> TakeDue(float time, bool last);
+    /// Game time of the earliest screenshot still to take; nothing when the
+    /// plan saves the last frame (or nothing is left to take).
+    std::optional<float> NextAt() const;
     /// Every planned screenshot, in the order given.
     const std::vector<Shot>& Shots() const { return _shots; }
 
