@@ -8,7 +8,11 @@
 //   stage.OnGoal()   one event when the player has finished the goal sequence
 //   stage.OnDead()   the player's death, passed through (completion too)
 //
-// At its first frame, in order: the placeholder becomes the live `player`;
+// At its first frame, in order: the live `player` is chosen: with a skin
+// collection, a copy of the selected skin's player template at the
+// placeholder's world pose and under its parent (named like the placeholder),
+// and the placeholder is destroyed; without one (or when the selection has no
+// template, an error line) the placeholder itself;
 // the player's OnDead feeds OnDead; leftover confetti stops; `Goal` becomes
 // the first Goal on the stage's object or below it (pre-order, child order);
 // the goal targets the player's main collider; the goal's first event starts
@@ -72,6 +76,9 @@ protected:
     void Start() override;
 
 private:
+    /// The selected skin put in the placeholder's place, or the placeholder.
+    Player* ChooseLivePlayer();
+
     engine::Ref<Player> _player;
     engine::Subject<engine::Unit> _goalSbj;
     engine::Subject<engine::Unit> _deadSbj;
