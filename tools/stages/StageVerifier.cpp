@@ -123,6 +123,7 @@ StageVerdict VerifyStage(const ShippedStage& stage, const VerifyDef& def) {
     StageRunDef run;
     run.AssetsDir = def.AssetsDir;
     run.StageId = stage.Id;
+    run.SkinId = def.SkinId;
     run.Script = *script;
     run.Seconds = def.SolutionSeconds;
     run.StopAtOutcome = true;

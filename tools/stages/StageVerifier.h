@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ struct VerifyDef {
     int JitterReplays = 10;
     int JitterClearsNeeded = 8;
     SwipeJitter Jitter;
+    /// Skin every run plays in; empty: the first skin, as a fresh save has it.
+    std::optional<int> SkinId;
     /// Seed of the first replay of every stage; replay r of stage id s uses Seed + 1000·s + r.
     std::uint64_t Seed = 1;
 };

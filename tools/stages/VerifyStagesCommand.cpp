@@ -42,6 +42,7 @@ int VerifyStagesMain(int argc, const char* const* argv, const std::filesystem::p
     cli.add_option("--replays", def.JitterReplays, "Jittered replays per stage (default 10; 0: none)")
         ->type_name("N")
         ->check(CLI::Range(0, 1000));
+    cli.add_option("--skin", def.SkinId, "Play every stage in skin ID (default the first)")->type_name("ID");
     cli.add_option("--seed", def.Seed, "Seed of the jitter (default 1)")->type_name("N");
     cli.add_flag("--verbose", verbose, "Show the game's whole log on the console");
     try {
