@@ -8,12 +8,14 @@
 #include "game/cosmetics/CollectionPageFlipper.h"
 #include "game/cosmetics/SkinCollection.h"
 #include "game/cosmetics/SkinImageSetter.h"
+#include "game/cosmetics/SkinImageShowcase.h"
 
 namespace zorvell {
 
 void RegisterCosmeticsComponents(engine::ComponentRegistry& registry) {
     registry.Register<SkinCollection>();
     registry.Register<SkinImageSetter>();
+    registry.Register<SkinImageShowcase>();
     registry.Register<CollectionList>();
     registry.Register<CollectionGenre>();
     registry.Register<CollectionPage>();
