@@ -7,9 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "app/AppMain.h"
 #include "common/TempDir.h"
@@ -39,9 +38,10 @@ TEST(CollectionScript, ChoosingASkinOnTheScreenRestartsTheSameLevelInIt) {
         {"waitFor": "level-loaded", "timeout": 1}, {"wait": 0.5}]})";
     const std::string dataArg = data.string(), input = (dir / "script.json").string(),
                       report = (dir / "report.json").string(), shot = (dir / "shot.png").string();
-    const char* argv[] = {"zorvell",  "--headless",   "--data-dir",      dataArg.c_str(), "--scene",
-                          "GameScene", "--input",     input.c_str(),     "--report",      report.c_str(),
-                          "--screenshot", shot.c_str(), "--screenshot-at", "1.2"};
+    const char* argv[] = {"zorvell",         "--headless",   "--data-dir",   dataArg.c_str(),
+                          "--scene",         "GameScene",    "--input",      input.c_str(),
+                          "--report",        report.c_str(), "--screenshot", shot.c_str(),
+                          "--screenshot-at", "1.2"};
     std::ostringstream out, err;
     ASSERT_EQ(AppMain(static_cast<int>(std::size(argv)), argv, AssetsDir(), out, err), 0) << err.str();
 
@@ -51,8 +51,9 @@ TEST(CollectionScript, ChoosingASkinOnTheScreenRestartsTheSameLevelInIt) {
     EXPECT_FALSE(result.contains("error")) << result.dump(2);
     std::vector<std::string> loads;
     for (const auto& event : result["events"])
-        if (event["name"] == "level-loaded") loads.push_back(event["stage"].get<std::string>() + " level " +
-                                                              std::to_string(event["level"].get<int>()));
+        if (event["name"] == "level-loaded")
+            loads.push_back(event["stage"].get<std::string>() + " level " +
+                            std::to_string(event["level"].get<int>()));
     EXPECT_EQ(loads, (std::vector<std::string>{"Stage_001 level 1", "Stage_001 level 1"}));
     EXPECT_TRUE(std::filesystem::exists(shot));
     EXPECT_EQ(engine::Prefs::Open(data)->GetInt("PlayerSkinId"), 4);

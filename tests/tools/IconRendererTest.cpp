@@ -1,9 +1,8 @@
 // The skin icons are the game's own drawing of the skin templates: a
 // transparent background around the figure, and the committed PNGs are what
 // `zorvell render-icons` draws from the templates now.
-#include <gtest/gtest.h>
-
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -36,7 +35,8 @@ Pixels Read(const std::filesystem::path& file) {
     out.h = surface->h;
     out.rgba.resize(static_cast<std::size_t>(out.w * out.h));
     for (int y = 0; y < out.h; ++y)
-        std::memcpy(&out.rgba[static_cast<std::size_t>(y * out.w)], static_cast<const Uint8*>(surface->pixels) + y * surface->pitch,
+        std::memcpy(&out.rgba[static_cast<std::size_t>(y * out.w)],
+                    static_cast<const Uint8*>(surface->pixels) + y * surface->pitch,
                     static_cast<std::size_t>(out.w) * 4);
     SDL_FreeSurface(surface);
     return out;
@@ -65,7 +65,8 @@ TEST(IconRenderer, TheCommittedSkinIconsAreTheTemplatesDrawnNow) {
     }
     const Pixels classic = Read(ShippedAssets() / "icons/Skins/Skin_01.png");
     const Pixels king = Read(ShippedAssets() / "icons/Skins/Skin_05.png");
-    EXPECT_NE(std::memcmp(classic.rgba.data(), king.rgba.data(), classic.rgba.size() * 4), 0) << "each its own look";
+    EXPECT_NE(std::memcmp(classic.rgba.data(), king.rgba.data(), classic.rgba.size() * 4), 0)
+        << "each its own look";
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ StageRunDef UntilLoaded(const std::filesystem::path& dir) {
     def.AssetsDir = ShippedAssets();
     def.DataDir = dir;
     engine::ScriptError error;
-    def.Script = *engine::InputScript::Parse(R"({"steps": [{"waitFor": "level-loaded", "timeout": 5}]})", error);
+    def.Script =
+        *engine::InputScript::Parse(R"({"steps": [{"waitFor": "level-loaded", "timeout": 5}]})", error);
     def.Seconds = 5.0f;
     return def;
 }

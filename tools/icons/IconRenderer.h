@@ -15,9 +15,8 @@
 // (RegisterIconComponents).
 
 #include <filesystem>
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 namespace tools {
 

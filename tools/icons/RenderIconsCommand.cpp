@@ -56,7 +56,8 @@ int RenderIconsMain(int argc, const char* const* argv, const std::filesystem::pa
         out << cli.help();
         return EXIT_OK;
     } catch (const CLI::ParseError& e) {
-        err << "zorvell " << RENDER_ICONS_COMMAND << ": " << e.what() << "\nRun with --help for the options.\n";
+        err << "zorvell " << RENDER_ICONS_COMMAND << ": " << e.what()
+            << "\nRun with --help for the options.\n";
         return EXIT_USAGE;
     }
 
@@ -74,7 +75,8 @@ int RenderIconsMain(int argc, const char* const* argv, const std::filesystem::pa
     for (const std::string& path : templates) {
         IconDef def = defaults;
         def.TemplatePath = path;
-        const std::filesystem::path folder = outDir.empty() ? assets / "icons" : std::filesystem::path(outDir);
+        const std::filesystem::path folder =
+            outDir.empty() ? assets / "icons" : std::filesystem::path(outDir);
         def.Output = folder / (path + ".png");
         std::error_code made;
         std::filesystem::create_directories(def.Output.parent_path(), made);

@@ -61,7 +61,8 @@ Player* Stage::ChooseLivePlayer() {
     }
     engine::GameObject& original = placeholder->GetGameObject();
     const engine::Transform& at = original.GetTransform();
-    engine::GameObject& copy = GetEngine().Instantiate(skin->GetGameObject(), at.Position(), at.Rotation(), at.Parent());
+    engine::GameObject& copy =
+        GetEngine().Instantiate(skin->GetGameObject(), at.Position(), at.Rotation(), at.Parent());
     copy.SetName(original.Name());  // paths into the live stage stay those of the template
     engine::Engine::Destroy(original);
     return copy.GetComponent<Player>();

@@ -13,7 +13,8 @@ namespace zorvell {
 void CollectionGenre::Start() {
     ::zorvell::SkinCollection* skins = SkinCollection.Get();
     if (!skins) {
-        engine::Log::Warning("CollectionGenre {}: no skin collection; the slots stay empty", GetGameObject().Name());
+        engine::Log::Warning("CollectionGenre {}: no skin collection; the slots stay empty",
+                             GetGameObject().Name());
         return;
     }
     engine::GameObject& owner = GetGameObject();
@@ -22,7 +23,8 @@ void CollectionGenre::Start() {
     // Tied to the genre, not to the collection: a genre that goes stops listening.
     skins->OnSelectedIdChanged().Subscribe([this](int id) { SelectItem(id); }).AddTo(owner);
     _selectSbj.Subscribe([this](int id) { SelectItem(id); }).AddTo(owner);
-    skins->OnUnlockedStatesChanged().Subscribe([this](const SkinStatesPtr& states) { SetUnlockState(*states); })
+    skins->OnUnlockedStatesChanged()
+        .Subscribe([this](const SkinStatesPtr& states) { SetUnlockState(*states); })
         .AddTo(owner);
     const engine::Ref<::zorvell::SkinCollection> collection(skins);
     _selectSbj
@@ -60,7 +62,9 @@ void CollectionGenre::Init(const std::vector<PlayerSkinSet>& skinSetList, const 
     }
     for (const engine::Ref<CollectionPage>& page : Pages)
         if (CollectionPage* live = page.Get())
-            live->OnSelected().Subscribe([this](int id) { _selectSbj.OnNext(id); }).AddTo(live->GetGameObject());
+            live->OnSelected()
+                .Subscribe([this](int id) { _selectSbj.OnNext(id); })
+                .AddTo(live->GetGameObject());
 }
 
 void CollectionGenre::SelectItem(int selectedId) {

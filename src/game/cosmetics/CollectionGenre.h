@@ -40,7 +40,8 @@ public:
     engine::Observable<int> OnSelected() const { return _selectSbj.AsObservable(); }
 
     /// Fills the slots from the list, the states and the selection.
-    void Init(const std::vector<PlayerSkinSet>& skinSetList, const SkinStates& unlockedStates, int selectedId);
+    void Init(const std::vector<PlayerSkinSet>& skinSetList, const SkinStates& unlockedStates,
+              int selectedId);
     /// Outlines exactly the slots showing `selectedId`, on every page.
     void SelectItem(int selectedId);
     /// Shows each filled slot whose skin has an entry in `dic`, locked or not as it says; hides the others.

@@ -41,12 +41,13 @@ void PrefsUtility::KeepUnreadable(std::string_view key, const std::string& text,
         if (taken && prefs.GetString(aside) != text) continue;
         if (!taken) prefs.SetString(aside, text);
         engine::Log::Error(
-            "PrefsUtility: the collection saved under '{}' cannot be read: {}; its text is kept under '{}'", key,
-            reason, aside);
+            "PrefsUtility: the collection saved under '{}' cannot be read: {}; its text is kept under '{}'",
+            key, reason, aside);
         return;
     }
     engine::Log::Error(
-        "PrefsUtility: the collection saved under '{}' cannot be read: {}; {} earlier copies are kept already, "
+        "PrefsUtility: the collection saved under '{}' cannot be read: {}; {} earlier copies are kept "
+        "already, "
         "this one is not",
         key, reason, MAX_CORRUPT_COPIES);
 }

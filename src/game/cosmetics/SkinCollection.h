@@ -43,8 +43,12 @@ public:
     const PlayerSkinSet* NextSkin() const { return _states.NextSkin(); }
 
     engine::Observable<int> OnSelectedIdChanged() const { return _states.OnSelectedIdChanged(); }
-    engine::Observable<const PlayerSkinSet*> OnSelectedSkinChanged() const { return _states.OnSelectedSkinChanged(); }
-    engine::Observable<SkinStatesPtr> OnUnlockedStatesChanged() const { return _states.OnUnlockedStatesChanged(); }
+    engine::Observable<const PlayerSkinSet*> OnSelectedSkinChanged() const {
+        return _states.OnSelectedSkinChanged();
+    }
+    engine::Observable<SkinStatesPtr> OnUnlockedStatesChanged() const {
+        return _states.OnUnlockedStatesChanged();
+    }
     engine::Observable<const PlayerSkinSet*> OnNextSkinChanged() const { return _states.OnNextSkinChanged(); }
 
     /// Marks the skin unlocked (saved and delivered, also when it was unlocked already).

@@ -7,7 +7,8 @@ namespace zorvell {
 void SkinImageSetter::Awake() {
     _states.Create({TYPE_NAME, &_skinSets, _unlockStatePrefsKey, _selectedIndexPrefsKey});
     // Subscribed after the store write of the selection, so every id is stored first.
-    if (!_skinSets.empty()) _states.OnSelectedIdChanged().Subscribe([this](int id) { ShowSelected(id); }).AddTo(_images);
+    if (!_skinSets.empty())
+        _states.OnSelectedIdChanged().Subscribe([this](int id) { ShowSelected(id); }).AddTo(_images);
 }
 
 void SkinImageSetter::OnDestroy() {

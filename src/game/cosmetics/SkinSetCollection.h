@@ -86,7 +86,8 @@ public:
         for (std::size_t i = 0; i < _sets->size(); ++i) {
             const Set& set = (*_sets)[i];
             if (!_skinSetDic.emplace(set.Id, &set).second) {
-                engine::Log::Error("{}: skin id {} is listed more than once (entry {} ignored)", _owner, set.Id, i);
+                engine::Log::Error("{}: skin id {} is listed more than once (entry {} ignored)", _owner,
+                                   set.Id, i);
                 continue;
             }
             defaults->emplace(set.Id, false);
@@ -98,12 +99,13 @@ public:
 
         bool unreadable = false;
         SkinStatesPtr loaded = defaults;
-        if (auto stored = PrefsUtility::LoadDict<int, bool>(def.UnlockStatePrefsKey, SkinStatesPtr(defaults))) {
+        if (auto stored =
+                PrefsUtility::LoadDict<int, bool>(def.UnlockStatePrefsKey, SkinStatesPtr(defaults))) {
             loaded = stored.Value();
         } else {
             unreadable = true;
-            engine::Log::Error("{}: the unlock states under '{}' cannot be read; the defaults are played", _owner,
-                               def.UnlockStatePrefsKey);
+            engine::Log::Error("{}: the unlock states under '{}' cannot be read; the defaults are played",
+                               _owner, def.UnlockStatePrefsKey);
         }
         _unlockStateDic.SetValue(MergeMissing(loaded, *defaults));
 
@@ -114,7 +116,8 @@ public:
         // An unreadable entry stays as it is until the first real change replaces it.
         OnUnlockedStatesChanged()
             .Skip(unreadable ? 1 : 0)
-            .Subscribe([unlockKey](const SkinStatesPtr& states) { PrefsUtility::SaveDict(unlockKey, *states); })
+            .Subscribe(
+                [unlockKey](const SkinStatesPtr& states) { PrefsUtility::SaveDict(unlockKey, *states); })
             .AddTo(_persistence);
     }
 
@@ -144,11 +147,13 @@ public:
     }
     /// The current states at once (once there are any), then each replacement.
     engine::Observable<SkinStatesPtr> OnUnlockedStatesChanged() const {
-        return _unlockStateDic.AsObservable().Where([](const SkinStatesPtr& states) { return states != nullptr; });
+        return _unlockStateDic.AsObservable().Where(
+            [](const SkinStatesPtr& states) { return states != nullptr; });
     }
     /// Each state replacement mapped to the next skin to award (null: none).
     engine::Observable<const Set*> OnNextSkinChanged() const {
-        return OnUnlockedStatesChanged().Select([this](const SkinStatesPtr& states) { return NextIn(states); });
+        return OnUnlockedStatesChanged().Select(
+            [this](const SkinStatesPtr& states) { return NextIn(states); });
     }
 
     /// Marks `skinId` unlocked in a new dictionary (always a change: saved and delivered).
@@ -184,14 +189,16 @@ private:
 
     bool ClaimKeys(const std::string& unlockKey, const std::string& selectedKey) {
         if (unlockKey == selectedKey) {
-            engine::Log::Error("{}: the unlock states and the selection share the store key '{}'; nothing is stored",
-                               _owner, unlockKey);
+            engine::Log::Error(
+                "{}: the unlock states and the selection share the store key '{}'; nothing is stored", _owner,
+                unlockKey);
             return false;
         }
         for (const std::string& key : {unlockKey, selectedKey}) {
             if (!SkinKeyClaims::IsFree(key, this)) {
-                engine::Log::Error("{}: the store key '{}' belongs to another skin collection; nothing is stored",
-                                   _owner, key);
+                engine::Log::Error(
+                    "{}: the store key '{}' belongs to another skin collection; nothing is stored", _owner,
+                    key);
                 return false;
             }
         }
@@ -209,11 +216,12 @@ private:
         const bool isInt = id != INT_MIN || prefs.GetInt(key, INT_MAX) == INT_MIN;
         if (isInt && Find(id)) return id;
         if (isInt)
-            engine::Log::Error("{}: the stored selection {} under '{}' is no listed skin; skin {} is selected",
-                               _owner, id, key, firstId);
+            engine::Log::Error(
+                "{}: the stored selection {} under '{}' is no listed skin; skin {} is selected", _owner, id,
+                key, firstId);
         else
-            engine::Log::Error("{}: the stored selection under '{}' is not a skin id; skin {} is selected", _owner,
-                               key, firstId);
+            engine::Log::Error("{}: the stored selection under '{}' is not a skin id; skin {} is selected",
+                               _owner, key, firstId);
         return firstId;
     }
 

@@ -23,7 +23,8 @@ protected:
     SkinCollection& Skins() { return *SkinCollection::Singleton.Get(); }
     CollectionItem* Slot(int id) {
         engine::GameObject* page = Object(std::string(GENRE) + "/Page" + (id <= 9 ? "1" : "2"));
-        engine::Transform* slot = page ? page->GetTransform().Find("CollectionItem_" + std::to_string(id)) : nullptr;
+        engine::Transform* slot =
+            page ? page->GetTransform().Find("CollectionItem_" + std::to_string(id)) : nullptr;
         return slot ? slot->GetGameObject().GetComponent<CollectionItem>() : nullptr;
     }
     bool Outlined(int id) { return Slot(id)->outline->Enabled(); }
@@ -32,9 +33,15 @@ protected:
         return lock && lock->GetGameObject().ActiveSelf();
     }
     static const engine::Material* BodyOf(const engine::GameObject& player) {
-        return player.GetTransform().Find("Model")->GetGameObject().GetComponent<engine::MeshRenderer>()->SharedMaterial();
+        return player.GetTransform()
+            .Find("Model")
+            ->GetGameObject()
+            .GetComponent<engine::MeshRenderer>()
+            ->SharedMaterial();
     }
-    const engine::Material* SkinBody(int id) { return BodyOf(Skins().SkinSetDic().at(id)->Skin->GetGameObject()); }
+    const engine::Material* SkinBody(int id) {
+        return BodyOf(Skins().SkinSetDic().at(id)->Skin->GetGameObject());
+    }
     const engine::Material* LiveBody() { return BodyOf(CurrentStage()->player->GetGameObject()); }
 };
 
@@ -100,7 +107,8 @@ TEST_F(CollectionScreenTest, ASavedSelectionOfNoSkinPlaysTheFirstSkinWithAnError
     Save().SetInt(SELECTED_KEY, 999);
     engine::LogCapture log;
     StartGame();
-    EXPECT_TRUE(log.ContainsFragment(engine::LogLevel::Error, "the stored selection 999 under 'PlayerSkinId'"));
+    EXPECT_TRUE(
+        log.ContainsFragment(engine::LogLevel::Error, "the stored selection 999 under 'PlayerSkinId'"));
     EXPECT_EQ(Save().GetInt(SELECTED_KEY), 1);
     EXPECT_EQ(LiveBody(), SkinBody(1));
 }

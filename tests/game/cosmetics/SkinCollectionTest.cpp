@@ -46,7 +46,8 @@ TEST_F(SkinCollectionTest, UnlockAlwaysSavesAndNotifiesSelectOnlyOnAChange) {
     std::vector<int> next;
     auto a = skins->OnUnlockedStatesChanged().Subscribe([&](const SkinStatesPtr& s) { states.push_back(s); });
     auto b = skins->OnSelectedIdChanged().Subscribe([&](int id) { ids.push_back(id); });
-    auto c = skins->OnNextSkinChanged().Subscribe([&](const PlayerSkinSet* s) { next.push_back(s ? s->Id : 0); });
+    auto c =
+        skins->OnNextSkinChanged().Subscribe([&](const PlayerSkinSet* s) { next.push_back(s ? s->Id : 0); });
     ASSERT_EQ(states.size(), 1u);
     log.Clear();
 
@@ -103,19 +104,40 @@ TEST_F(SkinCollectionTest, BadDataFallsBackLogsAndKeepsTheSave) {
         const char* what;
         std::function<void(engine::Prefs&)> seed;
         std::vector<int> ids;
-        int selected;                   // expected selection (INT_MIN: no skin at all)
-        std::optional<int> storedId;    // expected stored selection afterwards (empty: no entry)
-        const char* error;              // fragment of the error line
+        int selected;                 // expected selection (INT_MIN: no skin at all)
+        std::optional<int> storedId;  // expected stored selection afterwards (empty: no entry)
+        const char* error;            // fragment of the error line
     };
     const Case cases[] = {
-        {"stored selection of no listed skin", [](engine::Prefs& p) { p.SetInt(test::SELECTED_KEY, 999); },
-         {1, 2, 3}, 1, 1, "the stored selection 999 under 'TestSkinSelected' is no listed skin"},
-        {"stored selection of another type", [](engine::Prefs& p) { p.SetString(test::SELECTED_KEY, "two"); },
-         {1, 2, 3}, 1, 1, "the stored selection under 'TestSkinSelected' is not a skin id"},
-        {"stored selection INT_MIN", [](engine::Prefs& p) { p.SetInt(test::SELECTED_KEY, INT_MIN); },
-         {1, 2, 3}, 1, 1, "no listed skin"},
-        {"repeated id", [](engine::Prefs&) {}, {1, 2, 2, 3}, 1, 1, "skin id 2 is listed more than once (entry 2"},
-        {"empty list", [](engine::Prefs& p) { p.SetInt(test::SELECTED_KEY, 5); }, {}, INT_MIN, 5,
+        {"stored selection of no listed skin",
+         [](engine::Prefs& p) { p.SetInt(test::SELECTED_KEY, 999); },
+         {1, 2, 3},
+         1,
+         1,
+         "the stored selection 999 under 'TestSkinSelected' is no listed skin"},
+        {"stored selection of another type",
+         [](engine::Prefs& p) { p.SetString(test::SELECTED_KEY, "two"); },
+         {1, 2, 3},
+         1,
+         1,
+         "the stored selection under 'TestSkinSelected' is not a skin id"},
+        {"stored selection INT_MIN",
+         [](engine::Prefs& p) { p.SetInt(test::SELECTED_KEY, INT_MIN); },
+         {1, 2, 3},
+         1,
+         1,
+         "no listed skin"},
+        {"repeated id",
+         [](engine::Prefs&) {},
+         {1, 2, 2, 3},
+         1,
+         1,
+         "skin id 2 is listed more than once (entry 2"},
+        {"empty list",
+         [](engine::Prefs& p) { p.SetInt(test::SELECTED_KEY, 5); },
+         {},
+         INT_MIN,
+         5,
          "the skin list is empty"},
     };
     for (const Case& c : cases) {
@@ -173,7 +195,8 @@ TEST_F(SkinCollectionTest, CollectionsSharingAKeyWriteNothingOverEachOther) {
                                             {{"_unlockStatePrefsKey", test::UNLOCK_KEY},
                                              {"_selectedIndexPrefsKey", "ImageSelected"},
                                              {"_skinSets", {{{"Id", 1}}, {{"Id", 5}}}}}}}}}});
-    EXPECT_TRUE(log.ContainsFragment(LogLevel::Error, "the store key 'TestSkinUnlocks' belongs to another skin"));
+    EXPECT_TRUE(
+        log.ContainsFragment(LogLevel::Error, "the store key 'TestSkinUnlocks' belongs to another skin"));
     setter.GetComponent<SkinImageSetter>()->Unlock(5);
     EXPECT_EQ(Stored(), (States{{1, true}, {2, true}})) << "the collection's save is intact";
     EXPECT_FALSE(Save().HasKey("ImageSelected"));

@@ -57,11 +57,13 @@ TEST_F(SkinTemplatesTest, EverySkinPlaysLikeTheBasePlayerAndLooksItsOwn) {
         const std::string path = sets[i]["Skin"]["template"];
         SCOPED_TRACE(path);
         EXPECT_EQ(sets[i]["Id"], static_cast<int>(i) + 1);
-        EXPECT_TRUE(std::filesystem::is_regular_file(engine::Assets::Root() / sets[i]["CollectionIcon"].get<std::string>()));
+        EXPECT_TRUE(std::filesystem::is_regular_file(engine::Assets::Root() /
+                                                     sets[i]["CollectionIcon"].get<std::string>()));
         const engine::GameObject* skin = engine::Assets::LoadTemplate(path);
         ASSERT_NE(skin, nullptr);
         const json skinJson = engine::Assets::ToJson(*skin);
-        EXPECT_EQ(WithoutLook(skinJson, &baseJson), body) << "collider, mass, walker and player as the base's";
+        EXPECT_EQ(WithoutLook(skinJson, &baseJson), body)
+            << "collider, mass, walker and player as the base's";
         EXPECT_TRUE(looks.insert(skinJson.dump()).second) << "a look of its own";
     }
 }
