@@ -10,6 +10,7 @@
 #include "game/core/Stage.h"
 #include "game/core/StageBottomLineCollider.h"
 #include "game/core/StageManager.h"
+#include "game/cosmetics/CosmeticsComponents.h"
 #include "game/cosmetics/EffectManager.h"
 #include "game/cutting/CuttingComponents.h"
 #include "game/hazards/EnemyComponents.h"
@@ -29,6 +30,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<LoadSceneScript>();
     registry.Register<InterstitialTimer>();
     registry.Register<EffectManager>();
+    RegisterCosmeticsComponents(registry);
     RegisterCharacterComponents(registry);
     RegisterGimmickComponents(registry);
     RegisterEnemyComponents(registry);

@@ -69,6 +69,7 @@ bool StageReplays::Clears(const SwipePlan& plan) {
     StageRunDef run;
     run.AssetsDir = _def.AssetsDir;
     run.StageId = _stageId;
+    run.SkinId = _def.SkinId;
     run.Script = plan.ToScript();
     run.Seconds = _def.SolutionSeconds;
     run.StopAtOutcome = true;

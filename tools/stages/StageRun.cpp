@@ -14,6 +14,7 @@
 #include "engine/run/RunEvents.h"
 #include "engine/run/RunSession.h"
 #include "game/core/StageManager.h"
+#include "game/cosmetics/SkinCollection.h"
 
 namespace tools {
 
@@ -149,6 +150,15 @@ StageRunResult PlayStage(const StageRunDef& def) {
         if (!engine.HasScene(STAGE_RUN_SCENE) || !engine.LoadSceneNow(STAGE_RUN_SCENE)) {
             result.Error = std::string("the scene ") + STAGE_RUN_SCENE + " does not load";
             return result;
+        }
+        if (def.SkinId) {
+            // Stored in the run's save like a choice on the collection screen, before any stage starts.
+            zorvell::SkinCollection* skins = zorvell::SkinCollection::Singleton.Get();
+            if (!skins || !skins->SkinSetDic().count(*def.SkinId)) {
+                result.Error = "the scene has no skin " + std::to_string(*def.SkinId);
+                return result;
+            }
+            skins->Select(*def.SkinId);
         }
         result.Started = true;
         host.Render().SetBuilding(def.BuildDrawList);

@@ -47,6 +47,9 @@ struct StageRunDef {
     std::filesystem::path AssetsDir;
     /// Stage id played on every level; empty: the stage order decides.
     std::optional<int> StageId = 1;
+    /// Skin the player plays in (an id of the scene's skin collection), selected
+    /// in the run's save before the first frame; empty: the save's own selection.
+    std::optional<int> SkinId;
     /// Data directory to play in and keep; empty: a fresh temporary one, removed afterwards.
     std::filesystem::path DataDir;
     engine::InputScript Script;
@@ -69,7 +72,7 @@ struct StageRunDef {
 };
 
 struct StageRunResult {
-    /// False when the run could not start (no temporary directory, the scene did not load).
+    /// False when the run could not start (no temporary directory, the scene did not load, no such skin).
     bool Started = false;
     /// Why the run did not start.
     std::string Error;

@@ -382,6 +382,7 @@ StageVerdict VerifyStage(const ShippedStage& stage, const VerifyDef& def, int po
     StageRunDef run;
     run.AssetsDir = def.AssetsDir;
     run.StageId = stage.Id;
+    run.SkinId = def.SkinId;
     run.Script = *script;
     run.Seconds = def.SolutionSeconds;
     run.StopAtOutcome = true;

@@ -36,6 +36,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,8 @@ struct VerifyDef {
     bool Margins = true;
     /// Seed of every random draw (jitter, random play).
     std::uint64_t Seed = 1;
+    /// Skin every run plays in; empty: the first skin, as a fresh save has it.
+    std::optional<int> SkinId;
     /// Build the draw list every frame, as a window would (verdicts must not change).
     bool BuildDrawList = false;
     /// Processes that share one stage's replays (1: all in this process); the figures are the same either

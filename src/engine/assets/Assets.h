@@ -89,6 +89,27 @@
 // are added after the template's children. Paths into the copy work like
 // paths into any other object of the file.
 //
+// Child overrides: "overrides" (only on an entry with "template") changes
+// objects inside the copy, each found by its path from the copy's root:
+//   "overrides": [
+//     { "path": "Model",                       a child of the copy, by names
+//       "components": [ { "type": "MeshRenderer",
+//                         "fields": { "materials": ["Skins/Ninja"] } } ] },
+//     { "path": "Model/Head", "active": false,
+//       "children": [ { "name": "Hat", ... } ] }
+//   ]
+// An override takes the keys of an object entry but "name" and "template"
+// (renaming would break the paths of the copy), applied as on the copy's root:
+// a component entry of a type the child has sets only the fields it names
+// (records merge field by field, a list replaces the whole list), other
+// entries add components, "children" are added after the child's own.
+// Overrides apply in order, before the entry's own "children" are added; a
+// path that names nothing, or two siblings of one name on the way, is an error.
+// So a skin is the base player plus a look, and keeps its collider, mass and
+// walker from the one template:
+//   { "name": "Player", "template": "Characters/Player",
+//     "overrides": [ { "path": "Model", "components": [ ... ] } ] }
+//
 // Example, templates/Stages/Stage_007.json:
 //   {
 //     "name": "Stage_007",

@@ -17,8 +17,11 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::array<std::string_view, 8> OBJECT_KEYS = {"name",      "template",   "layer",    "tag",
-                                                         "active",    "transform",  "components", "children"};
+constexpr std::array<std::string_view, 9> OBJECT_KEYS = {"name",       "template", "layer",
+                                                         "tag",        "active",   "transform",
+                                                         "components", "children", "overrides"};
+constexpr std::array<std::string_view, 7> OVERRIDE_KEYS = {"path",       "layer",    "tag",      "active",
+                                                           "transform", "components", "children"};
 constexpr std::array<std::string_view, 3> TRANSFORM_KEYS = {"position", "rotation", "scale"};
 constexpr std::array<std::string_view, 3> COMPONENT_KEYS = {"type", "enabled", "fields"};
 constexpr std::array<std::string_view, 4> REFERENCE_KEYS = {"ref", "template", "component", "index"};
@@ -218,25 +221,39 @@ std::unique_ptr<GameObject> ObjectTreeReader::ReadObject(const json& entry, cons
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     ReportUnknownKeys(entry, OBJECT_KEYS, _errors, path, "object");
 
+    ReadObjectKeys(entry, *object, path);
+    if (auto it = entry.find("overrides"); it != entry.end()) {
+        if (entry.find("template") == entry.end())
+            _errors.AtObject(path, "overrides: only an object made from a template has children to override");
+        else ReadOverrides(*it, *object, path, depth);
+    }
+    ReadChildren(entry, *object, path, depth);
+    return object;
+}
+
+void ObjectTreeReader::ReadObjectKeys(const json& entry, GameObject& object, const std::string& path) {
+    std::string error;
     if (auto it = entry.find("layer"); it != entry.end()) {
         int layer = 0;
         if (!ReadInt(*it, layer, error)) _errors.AtObject(path, "layer: " + error);
         else if (layer < 0 || layer > 31) _errors.AtObject(path, "layer " + std::to_string(layer) + " out of range 0-31");
-        else object->SetLayer(layer);
+        else object.SetLayer(layer);
     }
     if (auto it = entry.find("tag"); it != entry.end()) {
         std::string tag;
-        if (ReadString(*it, tag, error)) object->SetTag(tag);
+        if (ReadString(*it, tag, error)) object.SetTag(tag);
         else _errors.AtObject(path, "tag: " + error);
     }
     if (auto it = entry.find("active"); it != entry.end()) {
         bool active = true;
-        if (ReadBool(*it, active, error)) object->SetActive(active);  // detached: only the flag changes
+        if (ReadBool(*it, active, error)) object.SetActive(active);  // detached: only the flag changes
         else _errors.AtObject(path, "active: " + error);
     }
-    if (auto it = entry.find("transform"); it != entry.end()) ReadTransform(*it, object->GetTransform(), path);
-    if (auto it = entry.find("components"); it != entry.end()) ReadComponents(*it, *object, path);
+    if (auto it = entry.find("transform"); it != entry.end()) ReadTransform(*it, object.GetTransform(), path);
+    if (auto it = entry.find("components"); it != entry.end()) ReadComponents(*it, object, path);
+}
 
+void ObjectTreeReader::ReadChildren(const json& entry, GameObject& object, const std::string& path, int depth) {
     if (auto it = entry.find("children"); it != entry.end()) {
         if (!it->is_array()) {
             _errors.AtObject(path, "children: expected a list, got " + DescribeJson(*it));
@@ -244,10 +261,41 @@ std::unique_ptr<GameObject> ObjectTreeReader::ReadObject(const json& entry, cons
             _errors.AtObject(path, "objects nested deeper than " + std::to_string(MAX_OBJECT_DEPTH) + " levels");
         } else {
             for (std::size_t i = 0; i < it->size(); ++i)
-                if (auto child = ReadObject((*it)[i], path, i, depth + 1)) object->AdoptChild(std::move(child));
+                if (auto child = ReadObject((*it)[i], path, i, depth + 1)) object.AdoptChild(std::move(child));
         }
     }
-    return object;
+}
+
+void ObjectTreeReader::ReadOverrides(const json& node, GameObject& object, const std::string& path, int depth) {
+    if (!node.is_array()) {
+        _errors.AtObject(path, "overrides: expected a list, got " + DescribeJson(node));
+        return;
+    }
+    for (std::size_t i = 0; i < node.size(); ++i) {
+        const json& entry = node[i];
+        const std::string where = "overrides[" + std::to_string(i) + "]";
+        if (!entry.is_object()) {
+            _errors.AtObject(path, where + ": expected an object, got " + DescribeJson(entry));
+            continue;
+        }
+        auto relative = entry.find("path");
+        if (relative == entry.end() || !relative->is_string() || relative->get<std::string>().empty()) {
+            _errors.AtObject(path, where + ": \"path\" must name a child of the copy (\"Model/Head\")");
+            continue;
+        }
+        const std::string childPath = relative->get<std::string>();
+        std::string error;
+        GameObject* target = FindObjectByPath({&object}, object.Name() + "/" + childPath, error);
+        if (!target) {
+            _errors.AtObject(path, where + ": " + error);
+            continue;
+        }
+        const std::string targetPath = path + "/" + childPath;
+        ReportUnknownKeys(entry, OVERRIDE_KEYS, _errors, targetPath, "override");
+        ReadObjectKeys(entry, *target, targetPath);
+        const int targetDepth = depth + 1 + static_cast<int>(std::count(childPath.begin(), childPath.end(), '/'));
+        ReadChildren(entry, *target, targetPath, targetDepth);
+    }
 }
 
 void ObjectTreeReader::ReadTransform(const json& node, Transform& transform, const std::string& path) {

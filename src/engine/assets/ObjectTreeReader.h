@@ -53,6 +53,12 @@ private:
 
     std::unique_ptr<GameObject> ReadObject(const nlohmann::json& entry, const std::string& parentPath,
                                            std::size_t index, int depth);
+    /// Layer, tag, active flag, transform and components of `entry` onto `object`.
+    void ReadObjectKeys(const nlohmann::json& entry, GameObject& object, const std::string& path);
+    /// The entry's "children", added after those `object` has.
+    void ReadChildren(const nlohmann::json& entry, GameObject& object, const std::string& path, int depth);
+    /// The "overrides" of an object made from a template: keys applied to its children by path.
+    void ReadOverrides(const nlohmann::json& node, GameObject& object, const std::string& path, int depth);
     void ReadTransform(const nlohmann::json& node, Transform& transform, const std::string& path);
     void ReadComponents(const nlohmann::json& node, GameObject& object, const std::string& path);
     void ReadAllFields(const std::vector<GameObject*>& roots);

@@ -1,9 +1,11 @@
 #include "game/core/Stage.h"
 
+#include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/reactive/AddTo.h"
 #include "game/characters/Door.h"
 #include "game/cosmetics/EffectManager.h"
+#include "game/cosmetics/SkinCollection.h"
 
 namespace zorvell {
 
@@ -12,7 +14,7 @@ void Stage::Start() {
     _startedSbj.OnNext();
     _startedSbj.OnCompleted();
 
-    player = _player;
+    player = ChooseLivePlayer();
     Player* live = player.Get();
     if (live) {
         live->OnDead().Subscribe(_deadSbj).AddTo(owner);
@@ -46,6 +48,26 @@ void Stage::Start() {
             if (EffectManager* effects = EffectManager::Singleton.Get()) effects->PlayConfetti();
         })
         .AddTo(owner);
+}
+
+Player* Stage::ChooseLivePlayer() {
+    Player* placeholder = _player.Get();
+    SkinCollection* skins = SkinCollection::Singleton.Get();
+    if (!skins || !placeholder) return placeholder;
+    const PlayerSkinSet* selected = skins->SelectedSkin();
+    Player* skin = selected ? selected->Skin.Get() : nullptr;
+    if (!skin) {
+        engine::Log::Error("stage {}: the selected skin {} has no player template; the placeholder plays",
+                           GetGameObject().Name(), skins->SelectedSkinId());
+        return placeholder;
+    }
+    engine::GameObject& original = placeholder->GetGameObject();
+    const engine::Transform& at = original.GetTransform();
+    engine::GameObject& copy =
+        GetEngine().Instantiate(skin->GetGameObject(), at.Position(), at.Rotation(), at.Parent());
+    copy.SetName(original.Name());  // paths into the live stage stay those of the template
+    engine::Engine::Destroy(original);
+    return copy.GetComponent<Player>();
 }
 
 }  // namespace zorvell

@@ -9,7 +9,11 @@
 //   stage.OnDead()   the player's death, passed through (completion too)
 //   stage.OnStarted() one event at the very beginning of its first frame
 //
-// At its first frame, in order: the placeholder becomes the live `player`;
+// At its first frame, in order: the live `player` is chosen: with a skin
+// collection, a copy of the selected skin's player template at the
+// placeholder's world pose and under its parent (named like the placeholder),
+// and the placeholder is destroyed; without one (or when the selection has no
+// template, an error line) the placeholder itself;
 // the player's OnDead feeds OnDead; leftover confetti stops; `Goal` becomes
 // the first Goal on the stage's object or below it (pre-order, child order);
 // the goal targets the player's main collider; the goal's first event starts
@@ -77,6 +81,9 @@ protected:
     void Start() override;
 
 private:
+    /// The selected skin put in the placeholder's place, or the placeholder.
+    Player* ChooseLivePlayer();
+
     engine::Ref<Player> _player;
     engine::Subject<engine::Unit> _goalSbj;
     engine::Subject<engine::Unit> _deadSbj;

@@ -56,6 +56,26 @@ void StageManager::Start() {
     if (InterstitialTimer* timer = InterstitialTimer::Instance()) timer->StartTimer();
     Init();
     WireButtons();
+    WireCollectionScreen();
+}
+
+void StageManager::WireCollectionScreen() {
+    CollectionList* view = _skinCollectionView.Get();
+    if (!view) return;
+    if (engine::Button* open = view->OpenBtn())
+        open->OnClickAsObservable().Subscribe([this] { RemoveLevelInPlay(); }).AddTo(GetGameObject());
+    if (engine::Button* close = view->CloseBtn())
+        close->OnClickAsObservable().Subscribe([this] { Init(); }).AddTo(GetGameObject());
+}
+
+void StageManager::RemoveLevelInPlay() {
+    CancelInvoke(SHOW_FAIL_RESULT);
+    if (Stage* live = _stageInstance.Get()) {
+        engine::GameObject& object = live->GetGameObject();
+        object.SetActive(false);
+        engine::Engine::Destroy(object);
+    }
+    _stageInstance.Reset();
 }
 
 void StageManager::WireButtons() {

@@ -25,6 +25,11 @@
 // manager the level loads at once too. The skip button is visible only after
 // a failure of the level in play.
 //
+// The collection screen's open button removes the level in play (and drops a
+// pending failure screen); its close button loads the level in play again from
+// its beginning, with the skin now selected: no failure is counted and no
+// interstitial is considered.
+//
 // The run events "level-loaded", "goal", "dead", "fell", "clear-screen" and
 // "fail-screen" are posted where these things happen; "level-loaded" at the
 // level's first frame (its Stage's Start), where the engine's physics steps
@@ -44,6 +49,8 @@
 #include "game/core/ResultFailureView.h"
 #include "game/core/Stage.h"
 #include "game/core/StageBottomLineCollider.h"
+#include "game/cosmetics/CollectionList.h"
+#include "game/cosmetics/SkinCollection.h"
 
 namespace zorvell {
 
@@ -105,6 +112,9 @@ public:
         v.Field("_failResult", _failResult);
         v.Field("_bottomLine", _bottomLine);
         v.Field("_skipBtn", _skipBtn);
+        v.Field("_skinCollection", _skinCollection);
+        v.Field("_skinCollectionBtn", _skinCollectionBtn);
+        v.Field("_skinCollectionView", _skinCollectionView);
         v.Field("_isDebug", _isDebug);
         v.Field("_debugStageNumber", _debugStageNumber);
     }
@@ -121,6 +131,9 @@ private:
     const engine::GameObject* FindStageTemplate(int index, int stageId);
     void SubscribeToOutcome(Stage& stage, int index);
     void WireButtons();
+    void WireCollectionScreen();
+    /// The collection screen opened: the live stage goes, with any failure screen still pending.
+    void RemoveLevelInPlay();
     /// Level in play and stage name, for the run events.
     void PostRunEvent(const char* name, int level) const;
 
@@ -130,6 +143,9 @@ private:
     engine::Ref<ResultFailureView> _failResult;
     engine::Ref<StageBottomLineCollider> _bottomLine;
     engine::Ref<engine::Button> _skipBtn;
+    engine::Ref<SkinCollection> _skinCollection;
+    engine::Ref<engine::Button> _skinCollectionBtn;
+    engine::Ref<CollectionList> _skinCollectionView;
     bool _isDebug = false;
     int _debugStageNumber = 1;
 

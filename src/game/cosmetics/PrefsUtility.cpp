@@ -30,17 +30,26 @@ void PrefsUtility::KeepUnreadable(std::string_view key, const std::string& text,
         engine::Log::Error("PrefsUtility: the collection saved under '{}' cannot be read: {}", key, reason);
         return;
     }
-    const std::string aside = std::string(key) + std::string(CORRUPT_SUFFIX);
-    // The first unreadable text is the one worth keeping: a later one never replaces it.
-    if (engine::Prefs::Current().CopyAsideIfAbsent(key, aside))
+    // Earlier copies are never replaced: the first free "<key>.corrupt", "<key>.corrupt.2", ... takes
+    // it, unless one of them holds this very text already (the entry stays unreadable until the
+    // caller's first save, so every start reads it again).
+    engine::Prefs& prefs = engine::Prefs::Current();
+    const std::string base = std::string(key) + std::string(CORRUPT_SUFFIX);
+    for (int copy = 1; copy <= MAX_CORRUPT_COPIES; ++copy) {
+        const std::string aside = copy == 1 ? base : base + "." + std::to_string(copy);
+        const bool taken = prefs.HasKey(aside);
+        if (taken && prefs.GetString(aside) != text) continue;
+        if (!taken) prefs.SetString(aside, text);
         engine::Log::Error(
             "PrefsUtility: the collection saved under '{}' cannot be read: {}; its text is kept under '{}'",
             key, reason, aside);
-    else
-        engine::Log::Error(
-            "PrefsUtility: the collection saved under '{}' cannot be read: {}; an earlier copy under '{}' is "
-            "kept",
-            key, reason, aside);
+        return;
+    }
+    engine::Log::Error(
+        "PrefsUtility: the collection saved under '{}' cannot be read: {}; {} earlier copies are kept "
+        "already, "
+        "this one is not",
+        key, reason, MAX_CORRUPT_COPIES);
 }
 
 }  // namespace zorvell

@@ -18,9 +18,11 @@
 // - an entry (an empty text counts): a new collection read from it;
 // - an entry that cannot be read (not Base64, not a saved collection, another
 //   kind or element type): a failed Result naming the reason. Nothing is
-//   thrown. The unreadable text is copied to "<key>.corrupt" (an earlier
-//   copy there is never replaced) before the caller's next save can replace
-//   it, and an error line names the key. The entry itself is left as it was.
+//   thrown. The unreadable text is copied aside before the caller's next save
+//   can replace it, to "<key>.corrupt" or, when that holds an earlier copy of
+//   another text, the next free "<key>.corrupt.N" (earlier copies are never
+//   replaced; a text already kept is not copied twice), and an error line
+//   names the key and the copy. The entry itself is left as it was.
 // Saving replaces the entry; SaveDict also writes the information line
 // "SaveDict: [<keys>]", SaveList writes none.
 // Element types: bool, int, std::int64_t, float, double, std::string.
@@ -47,6 +49,8 @@ public:
 
     /// Suffix of the key an unreadable entry's text is copied to.
     static constexpr std::string_view CORRUPT_SUFFIX = ".corrupt";
+    /// Most unreadable texts kept aside per key ("<key>.corrupt", "<key>.corrupt.2", ...).
+    static constexpr int MAX_CORRUPT_COPIES = 16;
 
     /// A dictionary as loaded, or as given for the default; never changed in place.
     template <class Key, class Value>

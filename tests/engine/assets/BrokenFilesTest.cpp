@@ -122,6 +122,21 @@ std::vector<BrokenFile> Cases() {
         {"AssetPath", Board(R"({ "piece": "../../etc/passwd" })"),
          "field 'piece': asset path '../../etc/passwd' has an empty, '.' or '..' part"},
         {"AssetType", Board(R"({ "piece": 3 })"), "field 'piece': expected an asset path, got a number"},
+        {"OverridesWithoutTemplate", R"({ "name": "R", "overrides": [] })",
+         ": object 'R': overrides: only an object made from a template has children to override"},
+        {"OverridesType", R"({ "name": "R", "children": [ { "template": "Broken/Limb", "overrides": {} } ] })",
+         ": object 'R/Limb': overrides: expected a list, got an object"},
+        {"OverridePath", R"({ "name": "R", "children": [ { "template": "Broken/Limb", "overrides": [ { "active": false } ] } ] })",
+         ": object 'R/Limb': overrides[0]: \"path\" must name a child of the copy (\"Model/Head\")"},
+        {"OverrideNoChild", R"({ "name": "R", "children": [ { "template": "Broken/Limb", "overrides": [ { "path": "Leg" } ] } ] })",
+         ": object 'R/Limb': overrides[0]: no object 'Limb/Leg'"},
+        {"OverrideRoot", R"({ "name": "R", "children": [ { "template": "Broken/Limb", "overrides": [ { "path": "Arm/.." } ] } ] })",
+         ": object 'R/Limb': overrides[0]: no object 'Limb/Arm/..'"},
+        {"OverrideRename", R"({ "name": "R", "children": [ { "template": "Broken/Limb", "overrides": [ { "path": "Arm", "name": "Leg" } ] } ] })",
+         ": object 'R/Limb/Arm': unknown key 'name' in override"},
+        {"OverrideField", R"({ "name": "R", "children": [ { "template": "Broken/Limb", "overrides": [
+             { "path": "Arm", "components": [ { "type": "TestHinge", "fields": { "anchr": 1 } } ] } ] } ] })",
+         ": object 'R/Limb/Arm': component 'TestHinge': field 'anchr': no such field"},
         {"DeepJson", Nested(300), ": nested deeper than 200 levels"},
         {"DeepObjects", DeepObjects(70), "objects nested deeper than 64 levels"},
     };
@@ -132,6 +147,7 @@ class BrokenFiles : public AssetFiles {};
 TEST_F(BrokenFiles, EachFailsAsAWholeWithAnErrorNamingThePlace) {
     WriteTemplate("Broken/Malformed", "{");
     WriteTemplate("Broken/Fine", R"({ "name": "Fine" })");
+    WriteTemplate("Broken/Limb", R"({ "name": "Limb", "children": [ { "name": "Arm" } ] })");
     for (const BrokenFile& c : Cases()) {
         SCOPED_TRACE(c.name);
         const std::string path = std::string("Broken/") + c.name;

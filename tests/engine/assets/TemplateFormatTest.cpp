@@ -160,6 +160,50 @@ TEST_F(TemplateFormat, ObjectsMadeFromTemplatesCopyThenOverride) {
     EXPECT_EQ(part->GetComponent<TestBoard>()->cuts, 3);  // the template itself is untouched
 }
 
+// A skin is the base player plus a look: overrides reach children of the
+// copy by path and merge into what the template gave them.
+TEST_F(TemplateFormat, OverridesChangeChildrenOfTheCopyByPathAndMergeTheirFields) {
+    WriteTemplate("Characters/Base", R"json({
+      "name": "Base", "layer": 13,
+      "components": [ { "type": "TestPlayer", "fields": { "speed": 2 } } ],
+      "children": [ { "name": "Model", "components": [ { "type": "TestBoard", "fields": {
+                        "length": 4, "ids": [1, 2], "spring": { "power": 5, "count": 3 } } } ],
+                      "children": [ { "name": "Head" }, { "name": "Arm" } ] } ]
+    })json");
+    WriteTemplate("Skins/Red", R"json({
+      "name": "Skin", "template": "Characters/Base",
+      "overrides": [
+        { "path": "Model", "components": [ { "type": "TestBoard", "fields": {
+              "spring": { "power": 9 }, "ids": [7], "guide": { "ref": "Skin/Model/Head/Hat" } } } ] },
+        { "path": "Model/Arm", "active": false, "transform": { "position": [0, 1, 0] } },
+        { "path": "Model/Head", "children": [ { "name": "Hat", "components": [ { "type": "TestHinge" } ] } ] }
+      ]
+    })json");
+    const GameObject* skin = Assets::LoadTemplate("Skins/Red");
+    ASSERT_NE(skin, nullptr) << testing::PrintToString(log.Texts(LogLevel::Error));
+    EXPECT_EQ(skin->Layer(), 13);
+    EXPECT_EQ(skin->GetComponent<TestPlayer>()->speed, 2.0f);
+    const GameObject& model = skin->GetTransform().GetChild(0).GetGameObject();
+    ASSERT_EQ(model.GetComponents<TestBoard>().size(), 1u);  // set, not added
+    const auto* look = model.GetComponent<TestBoard>();
+    EXPECT_EQ(look->length, 4.0f);  // not named: the template's
+    EXPECT_EQ(look->spring.power, 9.0f);
+    EXPECT_EQ(look->spring.count, 3);  // a record merges field by field
+    EXPECT_EQ(look->ids, std::vector<int>{7});  // a list replaces the whole list
+    const Transform& head = model.GetTransform().GetChild(0);
+    ASSERT_EQ(head.ChildCount(), 1u);
+    EXPECT_EQ(look->guide.Get(), &head.GetChild(0).GetGameObject());  // paths reach what overrides added
+    const Transform& arm = model.GetTransform().GetChild(1);
+    EXPECT_FALSE(arm.GetGameObject().ActiveSelf());
+    EXPECT_EQ(arm.LocalPosition(), glm::vec3(0, 1, 0));
+
+    const GameObject* base = Assets::LoadTemplate("Characters/Base");
+    const GameObject& baseModel = base->GetTransform().GetChild(0).GetGameObject();
+    EXPECT_EQ(baseModel.GetComponent<TestBoard>()->spring.power, 5.0f);  // the template itself is untouched
+    EXPECT_EQ(baseModel.GetTransform().GetChild(0).ChildCount(), 0u);
+    EXPECT_TRUE(baseModel.GetTransform().GetChild(1).GetGameObject().ActiveSelf());
+}
+
 TEST_F(TemplateFormat, ADumpReadsBackToTheSameTree) {
     WriteTemplate("Skins/Skin_01", R"json({ "name": "Skin_01", "components": [ { "type": "TestPlayer" } ] })json");
     WriteTemplate("Stages/Stage_002", R"json({

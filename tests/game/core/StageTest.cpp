@@ -9,6 +9,8 @@
 #include "game/core/PlayArea.h"
 #include "game/core/Stage.h"
 #include "game/core/StageBottomLineCollider.h"
+#include "game/cosmetics/SkinCollection.h"
+#include "engine/render/MeshRenderer.h"
 
 using namespace zorvell;
 
@@ -38,8 +40,42 @@ protected:
     std::vector<std::shared_ptr<int>> counters;
 };
 
+/// The body material of a player object (its model's first material): tells the skins apart.
+const engine::Material* BodyOf(const engine::GameObject& player) {
+    const engine::Transform* model = player.GetTransform().Find("Model");
+    const auto* renderer = model ? model->GetGameObject().GetComponent<engine::MeshRenderer>() : nullptr;
+    return renderer ? renderer->SharedMaterial() : nullptr;
+}
+
+TEST_F(StageTest, WithASkinCollectionTheSelectedSkinTakesThePlaceholdersPlace) {
+    LoadGame();
+    SkinCollection* skins = SkinCollection::Singleton.Get();
+    ASSERT_NE(skins, nullptr);
+    skins->Select(5);
+    Frames(1, 0.0f);  // the first frame with no time passing: nothing has moved yet
+    Stage* stage = CurrentStage();
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(stage->PlaceholderPlayer(), nullptr) << "the placeholder is gone";
+    Player* live = stage->player.Get();
+    ASSERT_NE(live, nullptr);
+    const engine::GameObject* placeholder = engine::Assets::LoadTemplate("Stages/Stage_001");
+    const engine::Transform& authored = placeholder->GetTransform().Find("Player")->GetGameObject().GetTransform();
+    const engine::Transform& at = live->GetTransform();
+    EXPECT_EQ(at.Parent(), &stage->GetTransform());
+    EXPECT_EQ(at.GetGameObject().Name(), "Player");
+    EXPECT_LT(glm::distance(at.LocalPosition(), authored.LocalPosition()), 1e-4f);
+    EXPECT_GT(std::abs(glm::dot(at.LocalRotation(), authored.LocalRotation())), 1.0f - 1e-5f);
+    const PlayerSkinSet* set = skins->SelectedSkin();
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(BodyOf(at.GetGameObject()), BodyOf(set->Skin->GetGameObject())) << "an instance of skin 5";
+    EXPECT_NE(BodyOf(at.GetGameObject()), BodyOf(*engine::Assets::LoadTemplate("Characters/Player")));
+    EXPECT_EQ(LevelDoor()->Target(), live->Collider());
+}
+
 TEST_F(StageTest, WithoutASkinCollectionThePlaceholderIsThePlayerAndTheDoorWaitsForItsCollider) {
-    StartGame();
+    LoadGame();
+    engine::Engine::Destroy(SkinCollection::Singleton->GetGameObject());
+    Frames(1);
     Stage* stage = CurrentStage();
     ASSERT_NE(stage, nullptr);
     ASSERT_NE(stage->player.Get(), nullptr);
