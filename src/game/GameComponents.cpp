@@ -1,7 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "game/ads/InterstitialTimer.h"
+#include "game/ads/AdsComponents.h"
 #include "game/characters/CharacterComponents.h"
 #include "game/core/CoreComponents.h"
 #include "game/core/LoadSceneScript.h"
@@ -27,13 +27,13 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<ResultClearView>();
     registry.Register<ResultFailureView>();
     registry.Register<LoadSceneScript>();
-    registry.Register<InterstitialTimer>();
     registry.Register<EffectManager>();
     RegisterCharacterComponents(registry);
     RegisterGimmickComponents(registry);
     RegisterEnemyComponents(registry);
     RegisterCuttingComponents(registry);
     RegisterServicesComponents(registry);
+    RegisterAdsComponents(registry);
 }
 
 }  // namespace zorvell

@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/PointerPlane.h"
+#include "engine/ui/SystemOverlay.h"
 #include "engine/ui/UiLayout.h"
 
 namespace engine {
@@ -65,19 +66,28 @@ void PointerEventSystem::Reset() {
 
 GameObject* PointerEventSystem::Raycast(const Engine& engine, const glm::vec2& screen,
                                         const glm::vec2& point) {
-    // The last graphic drawn over the point is the one on top.
-    GameObject* topmost = nullptr;
-    UiLayout::Walk(engine, screen, [&](GameObject& object, const UiFrame& frame) {
-        for (const auto& component : object.Components()) {
-            const auto* graphic = dynamic_cast<const Graphic*>(component.get());
-            if (graphic && graphic->IsAlive() && graphic->Enabled() && graphic->RaycastTarget() &&
-                graphic->Hit(frame, point)) {
-                topmost = &object;
-                break;
-            }
-        }
-    });
-    return topmost;
+    // The last graphic drawn over the point is the one on top. The system
+    // tier is asked first, and a full-screen element there hides the rest.
+    auto topmostOf = [&](UiTier tier) {
+        GameObject* topmost = nullptr;
+        UiLayout::Walk(
+            engine, screen,
+            [&](GameObject& object, const UiFrame& frame) {
+                for (const auto& component : object.Components()) {
+                    const auto* graphic = dynamic_cast<const Graphic*>(component.get());
+                    if (graphic && graphic->IsAlive() && graphic->Enabled() && graphic->RaycastTarget() &&
+                        graphic->Hit(frame, point)) {
+                        topmost = &object;
+                        break;
+                    }
+                }
+            },
+            tier);
+        return topmost;
+    };
+    if (GameObject* system = topmostOf(UiTier::System)) return system;
+    if (SystemOverlay::IsModal(engine, screen)) return nullptr;
+    return topmostOf(UiTier::Normal);
 }
 
 GameObject* PointerEventSystem::RaycastNow() const {
