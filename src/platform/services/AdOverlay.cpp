@@ -71,7 +71,25 @@ bool AdOverlay::Ensure(engine::Engine& engine, const Actions& actions) {
     engine.DontDestroyOnLoad(root);
     _root = &root;
 
-    // The full-screen ad: a shade over everything, a card with the ad, a countdown and the close button.
+    // The banner strip along the bottom edge.
+    engine::GameObject& banner = Child(engine, BANNER, root);
+    Place(banner, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {0.0f, BANNER_HEIGHT});
+    Fill(banner, engine::Sprite::SOLID, {0.0f, 0.0f, 0.0f, 1.0f});
+    _bannerLabel = &Label(engine, "Label", banner, 52.0f, WHITE, {0.5f, 0.5f}, {1000.0f, 110.0f});
+    _banner = &banner;
+    banner.SetActive(false);
+
+    // The medium rectangle in the middle of the screen.
+    engine::GameObject& mrec = Child(engine, MREC, root);
+    Place(mrec, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {MREC_WIDTH, MREC_HEIGHT});
+    Fill(mrec, engine::Sprite::SOLID, MREC_COLOR);
+    engine::GameObject& frame = Child(engine, "Frame", mrec);
+    frame.AddComponent<engine::RectTransform>().Stretch(8.0f, 8.0f, 8.0f, 8.0f);
+    Fill(frame, engine::Sprite::SOLID, {0.85f, 0.89f, 0.95f, 1.0f}).SetRaycastTarget(false);
+    _mrecLabel = &Label(engine, "Label", mrec, 52.0f, DARK_TEXT, {0.5f, 0.5f}, {540.0f, 400.0f});
+    _mrec = &mrec;
+    mrec.SetActive(false);
+    // The full-screen ad, last so that it covers the banner and the MREC: a shade over everything, a card with the ad, a countdown and the close button.
     engine::GameObject& full = Child(engine, FULL_SCREEN, root);
     full.AddComponent<engine::RectTransform>().Stretch();
     Fill(full, engine::Sprite::SOLID, SHADE);
@@ -97,24 +115,6 @@ bool AdOverlay::Ensure(engine::Engine& engine, const Actions& actions) {
     _fullScreen = &full;
     full.SetActive(false);
 
-    // The banner strip along the bottom edge.
-    engine::GameObject& banner = Child(engine, BANNER, root);
-    Place(banner, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {0.0f, BANNER_HEIGHT});
-    Fill(banner, engine::Sprite::SOLID, {0.0f, 0.0f, 0.0f, 1.0f});
-    _bannerLabel = &Label(engine, "Label", banner, 52.0f, WHITE, {0.5f, 0.5f}, {1000.0f, 110.0f});
-    _banner = &banner;
-    banner.SetActive(false);
-
-    // The medium rectangle in the middle of the screen.
-    engine::GameObject& mrec = Child(engine, MREC, root);
-    Place(mrec, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {MREC_WIDTH, MREC_HEIGHT});
-    Fill(mrec, engine::Sprite::SOLID, MREC_COLOR);
-    engine::GameObject& frame = Child(engine, "Frame", mrec);
-    frame.AddComponent<engine::RectTransform>().Stretch(8.0f, 8.0f, 8.0f, 8.0f);
-    Fill(frame, engine::Sprite::SOLID, {0.85f, 0.89f, 0.95f, 1.0f}).SetRaycastTarget(false);
-    _mrecLabel = &Label(engine, "Label", mrec, 52.0f, DARK_TEXT, {0.5f, 0.5f}, {540.0f, 400.0f});
-    _mrec = &mrec;
-    mrec.SetActive(false);
     return false;
 }
 
