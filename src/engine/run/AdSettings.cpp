@@ -43,6 +43,7 @@ public:
         if (value->is_number_unsigned()) out = value->get<std::uint64_t>();
         else Bad(key, "must be a non-negative integer");
     }
+    /// Replaces `out` by the set under `key` when it reads cleanly; keeps `out` otherwise.
     void Units(const char* key, AdUnitSet& out) const {
         const nlohmann::json* value = Find(key);
         if (!value) return;
@@ -51,20 +52,33 @@ public:
             return;
         }
         const SectionReader units(*value, _where + "." + key);
-        units.Text("interstitial", out.Interstitial);
-        units.Text("banner", out.Banner);
+        AdUnitSet set;
+        if (!units.Id("interstitial", set.Interstitial) || !units.Id("banner", set.Banner)) return;
         if (const nlohmann::json* rewards = units.Find("rewards")) {
             if (!rewards->is_array()) {
                 units.Bad("rewards", "must be a list of texts");
                 return;
             }
-            out.Rewards.clear();
             for (const nlohmann::json& entry : *rewards) {
-                if (!entry.is_string() && !entry.is_null())
-                    units.Bad("rewards", "entries must be texts; a bad entry leaves its slot unconfigured");
-                out.Rewards.push_back(entry.is_string() ? entry.get<std::string>() : std::string());
+                if (!entry.is_string() && !entry.is_null()) {
+                    units.Bad("rewards", "must be a list of texts");
+                    return;
+                }
+                set.Rewards.push_back(entry.is_string() ? entry.get<std::string>() : std::string());
             }
         }
+        out = std::move(set);
+    }
+    /// An identifier: a text, or null for "not configured"; false (logged) for anything else.
+    bool Id(const char* key, std::string& out) const {
+        const nlohmann::json* value = Find(key);
+        if (!value || value->is_null()) return true;
+        if (!value->is_string()) {
+            Bad(key, "must be a text");
+            return false;
+        }
+        out = value->get<std::string>();
+        return true;
     }
     const nlohmann::json* Find(const char* key) const {
         auto it = _root.find(key);
@@ -81,14 +95,12 @@ private:
 
 }  // namespace
 
-AdSettings AdSettings::Read(const nlohmann::json& defaults, const nlohmann::json& overrides,
-                            const std::string& where) {
-    nlohmann::json merged = defaults.is_object() ? defaults : nlohmann::json::object();
-    if (overrides.is_object())
-        for (const auto& [key, value] : overrides.items()) merged[key] = value;
+namespace {
 
-    AdSettings ads;
-    const SectionReader reader(merged, where);
+// Lays the keys present in `root` over `ads`.
+void Apply(AdSettings& ads, const nlohmann::json& root, const std::string& where) {
+    if (!root.is_object()) return;
+    const SectionReader reader(root, where);
     reader.Text("sdkKey", ads.SdkKey);
     reader.Text("networkName", ads.NetworkName);
     reader.Units("androidAdUnits", ads.AndroidUnits);
@@ -100,23 +112,47 @@ AdSettings AdSettings::Read(const nlohmann::json& defaults, const nlohmann::json
     reader.Number("countdownSeconds", ads.CountdownSeconds, 0.0f, 3600.0f, SECONDS);
     reader.Count("seed", ads.Seed);
     reader.Flag("testMode", ads.TestMode);
-    if (const nlohmann::json* reward = reader.Find("reward"); reward && reward->is_object()) {
-        const SectionReader record(*reward, where + ".reward");
-        record.Text("label", ads.RewardLabel);
-        float amount = static_cast<float>(ads.RewardAmount);
-        record.Number("amount", amount, 0.0f, 1e6f, "must be a whole number from 0");
-        ads.RewardAmount = static_cast<std::int32_t>(amount);
+    if (const nlohmann::json* reward = reader.Find("reward")) {
+        if (!reward->is_object()) {
+            reader.Bad("reward", "must be an object with label and amount");
+        } else {
+            const SectionReader record(*reward, where + ".reward");
+            record.Text("label", ads.RewardLabel);
+            float amount = static_cast<float>(ads.RewardAmount);
+            record.Number("amount", amount, 0.0f, 1e6f, "must be a whole number from 0");
+            ads.RewardAmount = static_cast<std::int32_t>(amount);
+        }
     }
+}
+
+// The test units of `root`, when it has a readable set; true when it had one.
+bool TestUnits(const nlohmann::json& root, const std::string& where, AdUnitSet& units, std::string& mrec) {
+    if (!root.is_object() || !root.contains("testAdUnits")) return false;
+    const SectionReader reader(root, where);
+    AdUnitSet set;
+    reader.Units("testAdUnits", set);
+    const nlohmann::json& test = root["testAdUnits"];
+    if (!test.is_object()) return false;
+    std::string testMrec;
+    if (!SectionReader(test, where + ".testAdUnits").Id("mrec", testMrec)) return false;
+    units = std::move(set);
+    mrec = std::move(testMrec);
+    return true;
+}
+
+}  // namespace
+
+AdSettings AdSettings::Read(const nlohmann::json& defaults, const nlohmann::json& overrides,
+                            const std::string& where) {
+    AdSettings ads;
+    Apply(ads, defaults, DEFAULTS_FILE);
+    Apply(ads, overrides, where);
 
     if (ads.TestMode) {
         AdUnitSet test;
         std::string testMrec;
-        if (const nlohmann::json* units = reader.Find("testAdUnits")) {
-            reader.Units("testAdUnits", test);
-            if (units->is_object()) SectionReader(*units, where + ".testAdUnits").Text("mrec", testMrec);
-        } else {
+        if (!TestUnits(overrides, where, test, testMrec) && !TestUnits(defaults, DEFAULTS_FILE, test, testMrec))
             Log::Error("{}: test mode without 'testAdUnits'; no ad is configured", where);
-        }
         ads.AndroidUnits = test;
         ads.IosUnits = test;
         ads.MrecUnit = testMrec;
@@ -135,8 +171,7 @@ AdSettings AdSettings::Current() {
 AdSettings AdSettings::Of(const Settings& settings) {
     const std::shared_ptr<const nlohmann::json> defaults = Assets::LoadJson(DEFAULTS_FILE);
     const nlohmann::json& section = settings.Section(SECTION);
-    return Read(defaults ? *defaults : nlohmann::json::object(), section,
-                std::string("settings '") + SECTION + "' over " + DEFAULTS_FILE);
+    return Read(defaults ? *defaults : nlohmann::json::object(), section, std::string("settings '") + SECTION + "'");
 }
 
 }  // namespace engine

@@ -63,8 +63,9 @@ struct AdSettings {
     std::string RewardLabel;
     std::int32_t RewardAmount = 1;
 
-    /// `overrides` laid over `defaults` key by key, then read; problems are
-    /// logged naming `where` and the key, and leave the default in place.
+    /// `overrides` laid over `defaults` key by key; a unit set is replaced
+    /// whole. Problems are logged naming `where` (or the defaults file) and
+    /// the key, and leave the default in place.
     static AdSettings Read(const nlohmann::json& defaults, const nlohmann::json& overrides,
                            const std::string& where = "settings");
     /// The shipped defaults under the asset root with the `ads` section of `settings` over them.
