@@ -27,5 +27,7 @@ using AdSender = std::string;
 /// Absent (std::monostate), a boxed integer, or the reward record.
 using AdArgs = std::variant<std::monostate, std::int32_t, engine::AdReward>;
 using AdListener = std::function<void(const AdSender& sender, const AdArgs& args)>;
+/// The args of an event that carries none.
+inline const AdArgs NO_ARGS{};
 
 }  // namespace zorvell

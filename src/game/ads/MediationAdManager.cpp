@@ -64,13 +64,13 @@ void MediationAdManager::_InitializeInterstitialAds() {
     if (!sdk) return;
     auto& events = sdk->Events();
     const auto alive = AliveWhile(this);
-    events.InterstitialLoaded.Subscribe([this](const std::string& id) { OnInterstitialLoadedEvent(id, {}); }, alive);
+    events.InterstitialLoaded.Subscribe([this](const std::string& id) { OnInterstitialLoadedEvent(id, NO_ARGS); }, alive);
     events.InterstitialLoadFailed.Subscribe(
         [this](const std::string& id, const std::int32_t& code) { OnInterstitialFailedEvent(id, code); }, alive);
     events.InterstitialDisplayFailed.Subscribe(
         [this](const std::string& id, const std::int32_t& code) { OnInterstitialFailedToDisplayEvent(id, code); },
         alive);
-    events.InterstitialHidden.Subscribe([this](const std::string& id) { OnInterstitialDismissedEvent(id, {}); },
+    events.InterstitialHidden.Subscribe([this](const std::string& id) { OnInterstitialDismissedEvent(id, NO_ARGS); },
                                         alive);
 }
 
@@ -94,15 +94,15 @@ void MediationAdManager::_InitializeRewardedAds() {
     if (!sdk) return;
     auto& events = sdk->Events();
     const auto alive = AliveWhile(this);
-    events.RewardedLoaded.Subscribe([this](const std::string& id) { OnRewardedAdLoadedEvent(id, {}); }, alive);
+    events.RewardedLoaded.Subscribe([this](const std::string& id) { OnRewardedAdLoadedEvent(id, NO_ARGS); }, alive);
     events.RewardedLoadFailed.Subscribe(
         [this](const std::string& id, const std::int32_t& code) { OnRewardedAdFailedEvent(id, code); }, alive);
     events.RewardedDisplayFailed.Subscribe(
         [this](const std::string& id, const std::int32_t& code) { OnRewardedAdFailedToDisplayEvent(id, code); },
         alive);
-    events.RewardedDisplayed.Subscribe([this](const std::string& id) { OnRewardedAdDisplayedEvent(id, {}); }, alive);
-    events.RewardedClicked.Subscribe([this](const std::string& id) { OnRewardedAdClickedEvent(id, {}); }, alive);
-    events.RewardedHidden.Subscribe([this](const std::string& id) { OnRewardedAdDismissedEvent(id, {}); }, alive);
+    events.RewardedDisplayed.Subscribe([this](const std::string& id) { OnRewardedAdDisplayedEvent(id, NO_ARGS); }, alive);
+    events.RewardedClicked.Subscribe([this](const std::string& id) { OnRewardedAdClickedEvent(id, NO_ARGS); }, alive);
+    events.RewardedHidden.Subscribe([this](const std::string& id) { OnRewardedAdDismissedEvent(id, NO_ARGS); }, alive);
     events.RewardedReceivedReward.Subscribe(
         [this](const std::string& id, const engine::AdReward& reward) { OnRewardedAdReceivedRewardEvent(id, reward); },
         alive);
@@ -177,7 +177,7 @@ namespace {
 
 // An SDK handler that passes (id, absent) to `listener`.
 auto Plain(AdListener listener) {
-    return [listener = std::move(listener)](const std::string& id, const auto&...) { listener(id, AdArgs{}); };
+    return [listener = std::move(listener)](const std::string& id, const auto&...) { listener(id, NO_ARGS); };
 }
 
 }  // namespace
