@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/PointerPlane.h"
@@ -68,11 +69,12 @@ GameObject* PointerEventSystem::Raycast(const Engine& engine, const glm::vec2& s
                                         const glm::vec2& point) {
     // The last graphic drawn over the point is the one on top. The system
     // tier is asked first, and a full-screen element there hides the rest.
-    auto topmostOf = [&](UiTier tier) {
+    const std::vector<Canvas*> roots = UiLayout::RootCanvases(engine);
+    auto topmostOf = [&](bool system) {
         GameObject* topmost = nullptr;
-        UiLayout::Walk(
-            engine, screen,
-            [&](GameObject& object, const UiFrame& frame) {
+        for (Canvas* canvas : roots) {
+            if (SystemOverlay::IsSystem(*canvas) != system) continue;
+            UiLayout::WalkCanvas(*canvas, screen, [&](GameObject& object, const UiFrame& frame) {
                 for (const auto& component : object.Components()) {
                     const auto* graphic = dynamic_cast<const Graphic*>(component.get());
                     if (graphic && graphic->IsAlive() && graphic->Enabled() && graphic->RaycastTarget() &&
@@ -81,13 +83,13 @@ GameObject* PointerEventSystem::Raycast(const Engine& engine, const glm::vec2& s
                         break;
                     }
                 }
-            },
-            tier);
+            });
+        }
         return topmost;
     };
-    if (GameObject* system = topmostOf(UiTier::System)) return system;
-    if (SystemOverlay::IsModal(engine, screen)) return nullptr;
-    return topmostOf(UiTier::Normal);
+    if (GameObject* system = topmostOf(true)) return system;
+    if (SystemOverlay::IsModal(roots, screen)) return nullptr;
+    return topmostOf(false);
 }
 
 GameObject* PointerEventSystem::RaycastNow() const {

@@ -29,11 +29,16 @@ bool SystemOverlay::InTier(int sortOrder, UiTier tier) {
 }
 
 bool SystemOverlay::IsModal(const Engine& engine, const glm::vec2& screen) {
+    return IsModal(UiLayout::RootCanvases(engine, UiTier::System), screen);
+}
+
+bool SystemOverlay::IsModal(const std::vector<Canvas*>& roots, const glm::vec2& screen) {
     bool modal = false;
     const UiRect whole{{EDGE_TOLERANCE, EDGE_TOLERANCE}, screen - EDGE_TOLERANCE};
-    UiLayout::Walk(
-        engine, screen,
-        [&](GameObject& object, const UiFrame& frame) {
+    for (Canvas* canvas : roots) {
+        if (modal) break;
+        if (!IsSystem(*canvas)) continue;
+        UiLayout::WalkCanvas(*canvas, screen, [&](GameObject& object, const UiFrame& frame) {
             if (modal) return;
             bool hasGraphic = false;
             for (const auto& component : object.Components()) {
@@ -43,8 +48,8 @@ bool SystemOverlay::IsModal(const Engine& engine, const glm::vec2& screen) {
             if (!hasGraphic) return;
             const UiRect rect = frame.ScreenRect();
             modal = rect.Contains(whole.Min) && rect.Contains(whole.Max);
-        },
-        UiTier::System);
+        });
+    }
     return modal;
 }
 

@@ -13,6 +13,7 @@
 //                     RenderSystem::SYSTEM_OVERLAY_ORDER);
 
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace engine {
 
@@ -41,6 +42,8 @@ public:
     /// True while a shown element of the system tier with a graphic covers
     /// the whole screen of `screen` pixels.
     static bool IsModal(const Engine& engine, const glm::vec2& screen);
+    /// The same over the given root canvases (the ordinary ones are skipped).
+    static bool IsModal(const std::vector<Canvas*>& roots, const glm::vec2& screen);
 };
 
 }  // namespace engine

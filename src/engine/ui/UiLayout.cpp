@@ -87,12 +87,15 @@ bool UiLayout::IsShown(const GameObject& object) {
 
 void UiLayout::Walk(const Engine& engine, const glm::vec2& screen,
                     const std::function<void(GameObject&, const UiFrame&)>& visit, UiTier tier) {
-    for (Canvas* canvas : RootCanvases(engine, tier)) {
-        GameObject& root = canvas->GetGameObject();
-        const UiFrame frame = canvas->RootFrame(screen);
-        visit(root, frame);
-        WalkChildren(root, frame, visit);
-    }
+    for (Canvas* canvas : RootCanvases(engine, tier)) WalkCanvas(*canvas, screen, visit);
+}
+
+void UiLayout::WalkCanvas(Canvas& canvas, const glm::vec2& screen,
+                          const std::function<void(GameObject&, const UiFrame&)>& visit) {
+    GameObject& root = canvas.GetGameObject();
+    const UiFrame frame = canvas.RootFrame(screen);
+    visit(root, frame);
+    WalkChildren(root, frame, visit);
 }
 
 }  // namespace engine

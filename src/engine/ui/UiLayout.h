@@ -37,6 +37,9 @@ public:
     /// True when the object is drawn: active, under an active, enabled root
     /// canvas, and no disabled Canvas on the way.
     static bool IsShown(const GameObject& object);
+    /// Visits the tree of one root canvas (shown objects, drawing order) with their frames.
+    static void WalkCanvas(Canvas& canvas, const glm::vec2& screen,
+                           const std::function<void(GameObject&, const UiFrame&)>& visit);
     /// Visits every shown UI object of `tier` in drawing order with its frame.
     static void Walk(const Engine& engine, const glm::vec2& screen,
                      const std::function<void(GameObject&, const UiFrame&)>& visit, UiTier tier = UiTier::All);
