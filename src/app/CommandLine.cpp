@@ -53,7 +53,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
                             ->type_name("ID")
                             ->check(CLI::Range(1, 99999, "a stage id from 1 to 99999"));
     cli.add_option("--input", input, "Input script to play (JSON)")->type_name("FILE");
-    auto* secondsOption = cli.add_option("--seconds", seconds, "End the run after S game seconds")
+    auto* secondsOption = cli.add_option("--seconds", seconds, "End the run after S seconds (counted while an ad holds the game)")
                               ->type_name("S")
                               ->check(CLI::Validator(
                                   [](const std::string& text) -> std::string {
