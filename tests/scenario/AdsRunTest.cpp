@@ -4,9 +4,8 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "app/AppMain.h"
 #include "common/TempDir.h"
@@ -37,9 +36,9 @@ TEST(AdsRun, AScriptWaitsUnderAnOpenAdAndClosesIt) {
     std::ofstream(dir / "settings.json") << R"({"ads": {"testMode": true}})";
     const std::string data = (dir / "data").string(), input = (dir / "script.json").string(),
                       settings = (dir / "settings.json").string(), report = (dir / "report.json").string();
-    const char* argv[] = {"zorvell",  "--headless", "--data-dir", data.c_str(),   "--scene",  "GameScene",
-                          "--input",  input.c_str(), "--settings", settings.c_str(), "--report", report.c_str(),
-                          "--seconds", "30"};
+    const char* argv[] = {"zorvell",   "--headless",   "--data-dir",  data.c_str(), "--scene",
+                          "GameScene", "--input",      input.c_str(), "--settings", settings.c_str(),
+                          "--report",  report.c_str(), "--seconds",   "30"};
     std::ostringstream out, err;
     ASSERT_EQ(AppMain(static_cast<int>(std::size(argv)), argv, AssetsDir(), out, err), 0) << err.str();
 

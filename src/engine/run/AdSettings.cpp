@@ -20,28 +20,37 @@ public:
     void Text(const char* key, std::string& out) const {
         const nlohmann::json* value = Find(key);
         if (!value) return;
-        if (value->is_string()) out = value->get<std::string>();
-        else if (value->is_null()) out.clear();
-        else Bad(key, "must be a text");
+        if (value->is_string())
+            out = value->get<std::string>();
+        else if (value->is_null())
+            out.clear();
+        else
+            Bad(key, "must be a text");
     }
     void Flag(const char* key, bool& out) const {
         const nlohmann::json* value = Find(key);
         if (!value) return;
-        if (value->is_boolean()) out = value->get<bool>();
-        else Bad(key, "must be true or false");
+        if (value->is_boolean())
+            out = value->get<bool>();
+        else
+            Bad(key, "must be true or false");
     }
     void Number(const char* key, float& out, float min, float max, const char* what) const {
         const nlohmann::json* value = Find(key);
         if (!value) return;
         const double number = value->is_number() ? value->get<double>() : NAN;
-        if (std::isfinite(number) && number >= min && number <= max) out = static_cast<float>(number);
-        else Bad(key, what);
+        if (std::isfinite(number) && number >= min && number <= max)
+            out = static_cast<float>(number);
+        else
+            Bad(key, what);
     }
     void Count(const char* key, std::uint64_t& out) const {
         const nlohmann::json* value = Find(key);
         if (!value) return;
-        if (value->is_number_unsigned()) out = value->get<std::uint64_t>();
-        else Bad(key, "must be a non-negative integer");
+        if (value->is_number_unsigned())
+            out = value->get<std::uint64_t>();
+        else
+            Bad(key, "must be a non-negative integer");
     }
     /// Replaces `out` by the set under `key` when it reads cleanly; keeps `out` otherwise.
     void Units(const char* key, AdUnitSet& out) const {
@@ -151,7 +160,8 @@ AdSettings AdSettings::Read(const nlohmann::json& defaults, const nlohmann::json
     if (ads.TestMode) {
         AdUnitSet test;
         std::string testMrec;
-        if (!TestUnits(overrides, where, test, testMrec) && !TestUnits(defaults, DEFAULTS_FILE, test, testMrec))
+        if (!TestUnits(overrides, where, test, testMrec) &&
+            !TestUnits(defaults, DEFAULTS_FILE, test, testMrec))
             Log::Error("{}: test mode without 'testAdUnits'; no ad is configured", where);
         ads.AndroidUnits = test;
         ads.IosUnits = test;
@@ -171,7 +181,8 @@ AdSettings AdSettings::Current() {
 AdSettings AdSettings::Of(const Settings& settings) {
     const std::shared_ptr<const nlohmann::json> defaults = Assets::LoadJson(DEFAULTS_FILE);
     const nlohmann::json& section = settings.Section(SECTION);
-    return Read(defaults ? *defaults : nlohmann::json::object(), section, std::string("settings '") + SECTION + "'");
+    return Read(defaults ? *defaults : nlohmann::json::object(), section,
+                std::string("settings '") + SECTION + "'");
 }
 
 }  // namespace engine

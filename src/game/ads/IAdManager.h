@@ -70,8 +70,8 @@ public:
         _ShowInterstitial();
     }
     /// Shows the rewarded ad of slot `index`, or runs `actionIfAdNotInited` at once when it is not ready.
-    void ShowReward(const std::function<void()>& actionIfAdNotInited, const std::function<void()>& /*actionForDebug*/,
-                    int index) {
+    void ShowReward(const std::function<void()>& actionIfAdNotInited,
+                    const std::function<void()>& /*actionForDebug*/, int index) {
         if (!IsRewardedAdReady(index)) {
             if (actionIfAdNotInited) actionIfAdNotInited();
             return;
@@ -94,8 +94,10 @@ public:
     }
 
     // Listener adders. With an `owner`, the listener ends with it.
-    virtual void AddOnInterstitialLoadedEventListener(AdListener listener, const engine::Object* owner = nullptr) = 0;
-    virtual void AddOnInterstitialFailedEventListener(AdListener listener, const engine::Object* owner = nullptr) = 0;
+    virtual void AddOnInterstitialLoadedEventListener(AdListener listener,
+                                                      const engine::Object* owner = nullptr) = 0;
+    virtual void AddOnInterstitialFailedEventListener(AdListener listener,
+                                                      const engine::Object* owner = nullptr) = 0;
     virtual void AddOnInterstitialFailedToDisplayEventListener(AdListener listener,
                                                                const engine::Object* owner = nullptr) = 0;
     virtual void AddOnInterstitialDismissedEventListener(AdListener listener,
@@ -114,11 +116,14 @@ public:
                                                        const engine::Object* owner = nullptr) = 0;
     virtual void AddOnRewardedAdReceivedRewardEventListener(AdListener listener, int index,
                                                             const engine::Object* owner = nullptr) = 0;
-    virtual void AddOnBannerAdLoadedEventListener(AdListener listener, const engine::Object* owner = nullptr) = 0;
+    virtual void AddOnBannerAdLoadedEventListener(AdListener listener,
+                                                  const engine::Object* owner = nullptr) = 0;
     virtual void AddOnBannerAdFailedToLoadEventListener(AdListener listener,
                                                         const engine::Object* owner = nullptr) = 0;
-    virtual void AddOnBannerAdOpenedEventListener(AdListener listener, const engine::Object* owner = nullptr) = 0;
-    virtual void AddOnBannerAdClosedEventListener(AdListener listener, const engine::Object* owner = nullptr) = 0;
+    virtual void AddOnBannerAdOpenedEventListener(AdListener listener,
+                                                  const engine::Object* owner = nullptr) = 0;
+    virtual void AddOnBannerAdClosedEventListener(AdListener listener,
+                                                  const engine::Object* owner = nullptr) = 0;
 
     virtual void OnBannerAdLoadedEvent(const AdSender&, const AdArgs&) {}
     virtual void OnBannerAdFailedToLoadEvent(const AdSender&, const AdArgs&) {}
@@ -200,7 +205,9 @@ protected:
         this->StartSequence(LoadRewardedAdEnum(adUnitId, 0.0f));
     }
     /// The dismissal that follows reloads.
-    virtual void OnRewardedAdReceivedRewardEvent(const AdSender&, const AdArgs&) { _IsShowingVideoAd = false; }
+    virtual void OnRewardedAdReceivedRewardEvent(const AdSender&, const AdArgs&) {
+        _IsShowingVideoAd = false;
+    }
 
     /// Waits `delay` seconds of game time (0: the next frame), then loads the unit by its identifier.
     engine::Sequence LoadRewardedAdEnum(std::string adUnitId, float delay) {

@@ -35,7 +35,8 @@ std::function<bool()> MediationAdManager::AliveWhile(const engine::Object* owner
 void MediationAdManager::Initialize() {
     engine::IAdNetwork* sdk = Sdk();
     if (!sdk) {
-        engine::Log::Info("MediationAdManager: no ad network is installed; every ad request runs its fallback");
+        engine::Log::Info(
+            "MediationAdManager: no ad network is installed; every ad request runs its fallback");
         return;
     }
     sdk->Events().SdkInitialized.Subscribe([this] { OnSdkInitialized(); }, AliveWhile(this));
@@ -64,14 +65,18 @@ void MediationAdManager::_InitializeInterstitialAds() {
     if (!sdk) return;
     auto& events = sdk->Events();
     const auto alive = AliveWhile(this);
-    events.InterstitialLoaded.Subscribe([this](const std::string& id) { OnInterstitialLoadedEvent(id, NO_ARGS); }, alive);
+    events.InterstitialLoaded.Subscribe(
+        [this](const std::string& id) { OnInterstitialLoadedEvent(id, NO_ARGS); }, alive);
     events.InterstitialLoadFailed.Subscribe(
-        [this](const std::string& id, const std::int32_t& code) { OnInterstitialFailedEvent(id, code); }, alive);
-    events.InterstitialDisplayFailed.Subscribe(
-        [this](const std::string& id, const std::int32_t& code) { OnInterstitialFailedToDisplayEvent(id, code); },
+        [this](const std::string& id, const std::int32_t& code) { OnInterstitialFailedEvent(id, code); },
         alive);
-    events.InterstitialHidden.Subscribe([this](const std::string& id) { OnInterstitialDismissedEvent(id, NO_ARGS); },
-                                        alive);
+    events.InterstitialDisplayFailed.Subscribe(
+        [this](const std::string& id, const std::int32_t& code) {
+            OnInterstitialFailedToDisplayEvent(id, code);
+        },
+        alive);
+    events.InterstitialHidden.Subscribe(
+        [this](const std::string& id) { OnInterstitialDismissedEvent(id, NO_ARGS); }, alive);
 }
 
 void MediationAdManager::_LoadInterstitial() {
@@ -94,17 +99,26 @@ void MediationAdManager::_InitializeRewardedAds() {
     if (!sdk) return;
     auto& events = sdk->Events();
     const auto alive = AliveWhile(this);
-    events.RewardedLoaded.Subscribe([this](const std::string& id) { OnRewardedAdLoadedEvent(id, NO_ARGS); }, alive);
+    events.RewardedLoaded.Subscribe([this](const std::string& id) { OnRewardedAdLoadedEvent(id, NO_ARGS); },
+                                    alive);
     events.RewardedLoadFailed.Subscribe(
-        [this](const std::string& id, const std::int32_t& code) { OnRewardedAdFailedEvent(id, code); }, alive);
-    events.RewardedDisplayFailed.Subscribe(
-        [this](const std::string& id, const std::int32_t& code) { OnRewardedAdFailedToDisplayEvent(id, code); },
+        [this](const std::string& id, const std::int32_t& code) { OnRewardedAdFailedEvent(id, code); },
         alive);
-    events.RewardedDisplayed.Subscribe([this](const std::string& id) { OnRewardedAdDisplayedEvent(id, NO_ARGS); }, alive);
-    events.RewardedClicked.Subscribe([this](const std::string& id) { OnRewardedAdClickedEvent(id, NO_ARGS); }, alive);
-    events.RewardedHidden.Subscribe([this](const std::string& id) { OnRewardedAdDismissedEvent(id, NO_ARGS); }, alive);
+    events.RewardedDisplayFailed.Subscribe(
+        [this](const std::string& id, const std::int32_t& code) {
+            OnRewardedAdFailedToDisplayEvent(id, code);
+        },
+        alive);
+    events.RewardedDisplayed.Subscribe(
+        [this](const std::string& id) { OnRewardedAdDisplayedEvent(id, NO_ARGS); }, alive);
+    events.RewardedClicked.Subscribe([this](const std::string& id) { OnRewardedAdClickedEvent(id, NO_ARGS); },
+                                     alive);
+    events.RewardedHidden.Subscribe(
+        [this](const std::string& id) { OnRewardedAdDismissedEvent(id, NO_ARGS); }, alive);
     events.RewardedReceivedReward.Subscribe(
-        [this](const std::string& id, const engine::AdReward& reward) { OnRewardedAdReceivedRewardEvent(id, reward); },
+        [this](const std::string& id, const engine::AdReward& reward) {
+            OnRewardedAdReceivedRewardEvent(id, reward);
+        },
         alive);
 }
 
@@ -182,12 +196,14 @@ auto Plain(AdListener listener) {
 
 }  // namespace
 
-void MediationAdManager::AddOnInterstitialLoadedEventListener(AdListener listener, const engine::Object* owner) {
+void MediationAdManager::AddOnInterstitialLoadedEventListener(AdListener listener,
+                                                              const engine::Object* owner) {
     if (engine::IAdNetwork* sdk = Sdk())
         sdk->Events().InterstitialLoaded.Subscribe(Plain(std::move(listener)), AliveWhile(owner));
 }
 
-void MediationAdManager::AddOnInterstitialFailedEventListener(AdListener listener, const engine::Object* owner) {
+void MediationAdManager::AddOnInterstitialFailedEventListener(AdListener listener,
+                                                              const engine::Object* owner) {
     if (engine::IAdNetwork* sdk = Sdk())
         sdk->Events().InterstitialLoadFailed.Subscribe(
             [listener = std::move(listener)](const std::string& id, const std::int32_t& code) {
@@ -206,7 +222,8 @@ void MediationAdManager::AddOnInterstitialFailedToDisplayEventListener(AdListene
             AliveWhile(owner));
 }
 
-void MediationAdManager::AddOnInterstitialDismissedEventListener(AdListener listener, const engine::Object* owner) {
+void MediationAdManager::AddOnInterstitialDismissedEventListener(AdListener listener,
+                                                                 const engine::Object* owner) {
     if (engine::IAdNetwork* sdk = Sdk())
         sdk->Events().InterstitialHidden.Subscribe(Plain(std::move(listener)), AliveWhile(owner));
 }
@@ -230,7 +247,8 @@ auto ForSlot(const MediationAdManager* manager, AdListener listener, int index) 
 void MediationAdManager::AddOnRewardedAdLoadedEventListener(AdListener listener, int index,
                                                             const engine::Object* owner) {
     if (engine::IAdNetwork* sdk = Sdk())
-        sdk->Events().RewardedLoaded.Subscribe(ForSlot<>(this, std::move(listener), index), AliveWhile(owner));
+        sdk->Events().RewardedLoaded.Subscribe(ForSlot<>(this, std::move(listener), index),
+                                               AliveWhile(owner));
 }
 
 void MediationAdManager::AddOnRewardedAdFailedEventListener(AdListener listener, int index,
@@ -250,19 +268,22 @@ void MediationAdManager::AddOnRewardedAdFailedToDisplayEventListener(AdListener 
 void MediationAdManager::AddOnRewardedAdDisplayedEventListener(AdListener listener, int index,
                                                                const engine::Object* owner) {
     if (engine::IAdNetwork* sdk = Sdk())
-        sdk->Events().RewardedDisplayed.Subscribe(ForSlot<>(this, std::move(listener), index), AliveWhile(owner));
+        sdk->Events().RewardedDisplayed.Subscribe(ForSlot<>(this, std::move(listener), index),
+                                                  AliveWhile(owner));
 }
 
 void MediationAdManager::AddOnRewardedAdClickedEventListener(AdListener listener, int index,
                                                              const engine::Object* owner) {
     if (engine::IAdNetwork* sdk = Sdk())
-        sdk->Events().RewardedClicked.Subscribe(ForSlot<>(this, std::move(listener), index), AliveWhile(owner));
+        sdk->Events().RewardedClicked.Subscribe(ForSlot<>(this, std::move(listener), index),
+                                                AliveWhile(owner));
 }
 
 void MediationAdManager::AddOnRewardedAdDismissedEventListener(AdListener listener, int index,
                                                                const engine::Object* owner) {
     if (engine::IAdNetwork* sdk = Sdk())
-        sdk->Events().RewardedHidden.Subscribe(ForSlot<>(this, std::move(listener), index), AliveWhile(owner));
+        sdk->Events().RewardedHidden.Subscribe(ForSlot<>(this, std::move(listener), index),
+                                               AliveWhile(owner));
 }
 
 void MediationAdManager::AddOnRewardedAdReceivedRewardEventListener(AdListener listener, int index,

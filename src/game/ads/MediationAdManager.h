@@ -47,11 +47,14 @@ public:
     /// Hides the MREC ad.
     void HideMRECAds();
 
-    void AddOnInterstitialLoadedEventListener(AdListener listener, const engine::Object* owner = nullptr) override;
-    void AddOnInterstitialFailedEventListener(AdListener listener, const engine::Object* owner = nullptr) override;
+    void AddOnInterstitialLoadedEventListener(AdListener listener,
+                                              const engine::Object* owner = nullptr) override;
+    void AddOnInterstitialFailedEventListener(AdListener listener,
+                                              const engine::Object* owner = nullptr) override;
     void AddOnInterstitialFailedToDisplayEventListener(AdListener listener,
                                                        const engine::Object* owner = nullptr) override;
-    void AddOnInterstitialDismissedEventListener(AdListener listener, const engine::Object* owner = nullptr) override;
+    void AddOnInterstitialDismissedEventListener(AdListener listener,
+                                                 const engine::Object* owner = nullptr) override;
     void AddOnRewardedAdLoadedEventListener(AdListener listener, int index,
                                             const engine::Object* owner = nullptr) override;
     void AddOnRewardedAdFailedEventListener(AdListener listener, int index,
@@ -66,10 +69,14 @@ public:
                                                const engine::Object* owner = nullptr) override;
     void AddOnRewardedAdReceivedRewardEventListener(AdListener listener, int index,
                                                     const engine::Object* owner = nullptr) override;
-    void AddOnBannerAdLoadedEventListener(AdListener listener, const engine::Object* owner = nullptr) override;
-    void AddOnBannerAdFailedToLoadEventListener(AdListener listener, const engine::Object* owner = nullptr) override;
-    void AddOnBannerAdOpenedEventListener(AdListener listener, const engine::Object* owner = nullptr) override;
-    void AddOnBannerAdClosedEventListener(AdListener listener, const engine::Object* owner = nullptr) override;
+    void AddOnBannerAdLoadedEventListener(AdListener listener,
+                                          const engine::Object* owner = nullptr) override;
+    void AddOnBannerAdFailedToLoadEventListener(AdListener listener,
+                                                const engine::Object* owner = nullptr) override;
+    void AddOnBannerAdOpenedEventListener(AdListener listener,
+                                          const engine::Object* owner = nullptr) override;
+    void AddOnBannerAdClosedEventListener(AdListener listener,
+                                          const engine::Object* owner = nullptr) override;
 
     /// Position of the first entry equal to `adUnitId` in RewardedAdUnitIds(), or −1.
     int SlotOf(const std::string& adUnitId) const;

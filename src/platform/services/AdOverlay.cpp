@@ -26,8 +26,8 @@ engine::GameObject& Child(engine::Engine& engine, const char* name, engine::Game
     return engine.CreateGameObject(name, &parent.GetTransform());
 }
 
-engine::RectTransform& Place(engine::GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,
-                             glm::vec2 position, glm::vec2 size) {
+engine::RectTransform& Place(engine::GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                             glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
     auto& layout = object.AddComponent<engine::RectTransform>();
     layout.SetAnchors(anchorMin, anchorMax);
     layout.SetPivot(pivot);
@@ -89,7 +89,8 @@ bool AdOverlay::Ensure(engine::Engine& engine, const Actions& actions) {
     _mrecLabel = &Label(engine, "Label", mrec, 52.0f, DARK_TEXT, {0.5f, 0.5f}, {540.0f, 400.0f});
     _mrec = &mrec;
     mrec.SetActive(false);
-    // The full-screen ad, last so that it covers the banner and the MREC: a shade over everything, a card with the ad, a countdown and the close button.
+    // The full-screen ad, last so that it covers the banner and the MREC: a shade over everything, a card
+    // with the ad, a countdown and the close button.
     engine::GameObject& full = Child(engine, FULL_SCREEN, root);
     full.AddComponent<engine::RectTransform>().Stretch();
     Fill(full, engine::Sprite::SOLID, SHADE);

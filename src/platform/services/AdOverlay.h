@@ -12,9 +12,8 @@
 // per frame (in the update pass) with the unscaled frame time.
 
 #include <functional>
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"

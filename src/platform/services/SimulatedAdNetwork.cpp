@@ -1,8 +1,8 @@
 #include "platform/services/SimulatedAdNetwork.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -66,12 +66,14 @@ void SimulatedAdNetwork::InitializeSdk() {
     EnsureOverlay();
     if (_initialized || _initializing) return;
     if (_sdkKey.empty()) {
-        engine::Log::Error("ads: no SDK key is set (settings section 'ads', key 'sdkKey'); the ad network does not start");
+        engine::Log::Error(
+            "ads: no SDK key is set (settings section 'ads', key 'sdkKey'); the ad network does not start");
         return;
     }
     _initializing = true;
     _initRemaining = _settings.InitSeconds;
-    engine::Log::Info("ads: starting {}{}", _settings.NetworkName.empty() ? "the ad network" : _settings.NetworkName,
+    engine::Log::Info("ads: starting {}{}",
+                      _settings.NetworkName.empty() ? "the ad network" : _settings.NetworkName,
                       _settings.TestMode ? " in test mode" : "");
 }
 
@@ -85,8 +87,10 @@ void SimulatedAdNetwork::Load(Kind kind, const std::string& adUnitId) {
     EnsureOverlay();
     const auto fail = [this, kind, adUnitId](std::int32_t code) {
         Queue([this, kind, adUnitId, code] {
-            if (kind == Kind::Rewarded) _events.RewardedLoadFailed.Raise(adUnitId, code);
-            else _events.InterstitialLoadFailed.Raise(adUnitId, code);
+            if (kind == Kind::Rewarded)
+                _events.RewardedLoadFailed.Raise(adUnitId, code);
+            else
+                _events.InterstitialLoadFailed.Raise(adUnitId, code);
         });
     };
     if (!_initialized) return fail(engine::AdErrorCode::NOT_READY);
@@ -107,8 +111,10 @@ void SimulatedAdNetwork::ShowFullScreen(Kind kind, const std::string& adUnitId) 
     EnsureOverlay();
     const auto failDisplay = [this, kind, adUnitId](std::int32_t code) {
         Queue([this, kind, adUnitId, code] {
-            if (kind == Kind::Rewarded) _events.RewardedDisplayFailed.Raise(adUnitId, code);
-            else _events.InterstitialDisplayFailed.Raise(adUnitId, code);
+            if (kind == Kind::Rewarded)
+                _events.RewardedDisplayFailed.Raise(adUnitId, code);
+            else
+                _events.InterstitialDisplayFailed.Raise(adUnitId, code);
         });
     };
     // The ad on screen stays; the new request fails.
@@ -137,15 +143,18 @@ void SimulatedAdNetwork::ShowFullScreen(Kind kind, const std::string& adUnitId) 
     TickFullScreen(0.0f);
     engine::RunEvents::PostKind(engine::RunEvents::AD_SHOWN, KindName(kind));
     Queue([this, kind, adUnitId] {
-        if (kind == Kind::Rewarded) _events.RewardedDisplayed.Raise(adUnitId);
-        else _events.InterstitialDisplayed.Raise(adUnitId);
+        if (kind == Kind::Rewarded)
+            _events.RewardedDisplayed.Raise(adUnitId);
+        else
+            _events.InterstitialDisplayed.Raise(adUnitId);
     });
 }
 
 void SimulatedAdNetwork::CloseFullScreen() {
     if (!_fullScreen) return;
     // Only an interstitial whose countdown has run out can be closed; a rewarded ad at any time.
-    if (_fullScreen->kind == Kind::Interstitial && _fullScreen->elapsed + TIME_EPSILON < _settings.CountdownSeconds)
+    if (_fullScreen->kind == Kind::Interstitial &&
+        _fullScreen->elapsed + TIME_EPSILON < _settings.CountdownSeconds)
         return;
     const FullScreen closed = *_fullScreen;
     _fullScreen.reset();
@@ -154,8 +163,10 @@ void SimulatedAdNetwork::CloseFullScreen() {
     engine::RunEvents::PostKind(engine::RunEvents::AD_CLOSED, KindName(closed.kind));
     const std::string id = closed.adUnitId;
     Queue([this, kind = closed.kind, id] {
-        if (kind == Kind::Rewarded) _events.RewardedHidden.Raise(id);
-        else _events.InterstitialHidden.Raise(id);
+        if (kind == Kind::Rewarded)
+            _events.RewardedHidden.Raise(id);
+        else
+            _events.InterstitialHidden.Raise(id);
     });
 }
 
@@ -201,8 +212,10 @@ void SimulatedAdNetwork::RefreshViews() {
     const auto update = [&](View& view, const Unit& load, Kind kind) {
         const bool visible = view.created && view.shown && load.loaded;
         const std::string label = _settings.TestMode ? "Test Ad · " + name : name;
-        if (kind == Kind::Banner) _overlay.SetBanner(visible, label, view.background);
-        else _overlay.SetMrec(visible, label);
+        if (kind == Kind::Banner)
+            _overlay.SetBanner(visible, label, view.background);
+        else
+            _overlay.SetMrec(visible, label);
         if (visible == view.visible) return;
         view.visible = visible;
         engine::RunEvents::PostKind(visible ? engine::RunEvents::AD_SHOWN : engine::RunEvents::AD_CLOSED,
@@ -223,11 +236,15 @@ void SimulatedAdNetwork::TickUnits(float seconds) {
             unit.loaded = filled;
             Queue([this, kind, id = id, filled] {
                 if (kind == Kind::Rewarded) {
-                    if (filled) _events.RewardedLoaded.Raise(id);
-                    else _events.RewardedLoadFailed.Raise(id, engine::AdErrorCode::NO_FILL);
+                    if (filled)
+                        _events.RewardedLoaded.Raise(id);
+                    else
+                        _events.RewardedLoadFailed.Raise(id, engine::AdErrorCode::NO_FILL);
                 } else {
-                    if (filled) _events.InterstitialLoaded.Raise(id);
-                    else _events.InterstitialLoadFailed.Raise(id, engine::AdErrorCode::NO_FILL);
+                    if (filled)
+                        _events.InterstitialLoaded.Raise(id);
+                    else
+                        _events.InterstitialLoadFailed.Raise(id, engine::AdErrorCode::NO_FILL);
                 }
             });
         }
@@ -248,8 +265,10 @@ void SimulatedAdNetwork::TickUnits(float seconds) {
         const std::string id = view.adUnitId;
         Queue([this, kind, id] {
             RefreshViews();
-            if (kind == Kind::Banner) _events.BannerLoaded.Raise(id);
-            else _events.MrecLoaded.Raise(id);
+            if (kind == Kind::Banner)
+                _events.BannerLoaded.Raise(id);
+            else
+                _events.MrecLoaded.Raise(id);
         });
     }
 }
@@ -261,7 +280,8 @@ void SimulatedAdNetwork::TickFullScreen(float seconds) {
     const float left = _settings.CountdownSeconds - ad.elapsed;
     const bool done = left <= TIME_EPSILON;
     if (ad.kind == Kind::Interstitial) {
-        _overlay.SetCountdown(done ? "" : fmt::format("You can close this ad in {}", static_cast<int>(std::ceil(left))));
+        _overlay.SetCountdown(
+            done ? "" : fmt::format("You can close this ad in {}", static_cast<int>(std::ceil(left))));
         if (done) _overlay.SetCloseButton(true, "Close  \u2715");
         return;
     }

@@ -25,8 +25,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -56,10 +56,14 @@ public:
     bool IsInterstitialReady(const std::string& adUnitId) const override {
         return IsReady(Kind::Interstitial, adUnitId);
     }
-    void ShowInterstitial(const std::string& adUnitId) override { ShowFullScreen(Kind::Interstitial, adUnitId); }
+    void ShowInterstitial(const std::string& adUnitId) override {
+        ShowFullScreen(Kind::Interstitial, adUnitId);
+    }
 
     void LoadRewardedAd(const std::string& adUnitId) override { Load(Kind::Rewarded, adUnitId); }
-    bool IsRewardedAdReady(const std::string& adUnitId) const override { return IsReady(Kind::Rewarded, adUnitId); }
+    bool IsRewardedAdReady(const std::string& adUnitId) const override {
+        return IsReady(Kind::Rewarded, adUnitId);
+    }
     void ShowRewardedAd(const std::string& adUnitId) override { ShowFullScreen(Kind::Rewarded, adUnitId); }
 
     void CreateBanner(const std::string& adUnitId, engine::AdViewPosition position) override;

@@ -31,10 +31,12 @@ TEST(AdSettings, TestModeAloneGivesTheTestUnitsAndInstantTimings) {
 
 TEST(AdSettings, OverridesReplaceDefaultsKeyByKey) {
     const AdSettings ads = AdSettings::Read(
-        DEFAULTS, nlohmann::json::parse(R"({"fillRate": 0.25, "androidAdUnits": {"rewards": ["x", null, ""]}})"));
+        DEFAULTS,
+        nlohmann::json::parse(R"({"fillRate": 0.25, "androidAdUnits": {"rewards": ["x", null, ""]}})"));
     EXPECT_EQ(ads.FillRate, 0.25f);
     EXPECT_EQ(ads.LoadSeconds, 1.5f);
-    EXPECT_EQ(ads.AndroidUnits, (AdUnitSet{"", {"x", "", ""}, ""})) << "a section replaces the whole unit set";
+    EXPECT_EQ(ads.AndroidUnits, (AdUnitSet{"", {"x", "", ""}, ""}))
+        << "a section replaces the whole unit set";
     EXPECT_EQ(ads.Seed, 3u);
 }
 
@@ -43,16 +45,17 @@ TEST(AdSettings, ABadValueIsNamedAndKeepsItsDefault) {
         const char* overrides;
         const char* key;
     };
-    for (const Case& c : {Case{R"({"fillRate": 1.5})", "'fillRate'"}, Case{R"({"fillRate": "all"})", "'fillRate'"},
-                          Case{R"({"loadSeconds": -1})", "'loadSeconds'"},
-                          Case{R"({"countdownSeconds": null})", "'countdownSeconds'"},
-                          Case{R"({"seed": -4})", "'seed'"}, Case{R"({"testMode": "yes"})", "'testMode'"},
-                          Case{R"({"sdkKey": 12})", "'sdkKey'"},
-                          Case{R"({"androidAdUnits": ["i"]})", "'androidAdUnits'"},
-                          Case{R"({"androidAdUnits": {"rewards": "r"}})", "'rewards'"}}) {
+    for (const Case& c :
+         {Case{R"({"fillRate": 1.5})", "'fillRate'"}, Case{R"({"fillRate": "all"})", "'fillRate'"},
+          Case{R"({"loadSeconds": -1})", "'loadSeconds'"},
+          Case{R"({"countdownSeconds": null})", "'countdownSeconds'"}, Case{R"({"seed": -4})", "'seed'"},
+          Case{R"({"testMode": "yes"})", "'testMode'"}, Case{R"({"sdkKey": 12})", "'sdkKey'"},
+          Case{R"({"androidAdUnits": ["i"]})", "'androidAdUnits'"},
+          Case{R"({"androidAdUnits": {"rewards": "r"}})", "'rewards'"}}) {
         SCOPED_TRACE(c.overrides);
         LogCapture capture;
-        const AdSettings ads = AdSettings::Read(DEFAULTS, nlohmann::json::parse(c.overrides), "settings.json");
+        const AdSettings ads =
+            AdSettings::Read(DEFAULTS, nlohmann::json::parse(c.overrides), "settings.json");
         ASSERT_EQ(capture.Count(LogLevel::Error), 1u);
         const std::string line = capture.Lines().back().Text;
         EXPECT_NE(line.find("settings.json"), std::string::npos) << line;

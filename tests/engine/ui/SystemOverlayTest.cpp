@@ -33,14 +33,16 @@ TEST_F(SystemOverlayTest, TheSystemTierTakesThePointerFirstAndAFullScreenElement
     Target("Corner", nullptr, {0.1f, 0.1f}, {100, 100});
 
     EXPECT_EQ(ui.Raycast(centre)->Name(), "Banner") << "over every ordinary canvas";
-    EXPECT_EQ(ui.Raycast(centre + glm::vec2(60, 0))->Name(), "High") << "beside it the ordinary canvases are hit";
+    EXPECT_EQ(ui.Raycast(centre + glm::vec2(60, 0))->Name(), "High")
+        << "beside it the ordinary canvases are hit";
 
     GameObject& shade = Element("Shade", systemObject, {0.5f, 0.5f}, {0, 0});
     shade.GetComponent<RectTransform>()->Stretch();
     Image& image = shade.AddComponent<Image>();
     image.SetRaycastTarget(false);  // even a shade that takes no events holds the rest back
     EXPECT_EQ(ui.Raycast(centre)->Name(), "Banner");
-    EXPECT_EQ(ui.Raycast(UiSystem::ReferenceToScreen({108, 192})), nullptr) << "nothing below a full-screen element";
+    EXPECT_EQ(ui.Raycast(UiSystem::ReferenceToScreen({108, 192})), nullptr)
+        << "nothing below a full-screen element";
 
     Frame({Down(UiSystem::ReferenceToScreen({108, 192})), Up(UiSystem::ReferenceToScreen({108, 192}))});
     EXPECT_TRUE(log.empty()) << log.front();
@@ -62,13 +64,17 @@ TEST_F(SystemOverlayTest, TheSystemTierDrawsAfterTheCamerasDrawnAfterTheUi) {
     render.BuildFrame();
 
     const auto& commands = render.GetDrawList().Commands();
-    auto at = [&](auto pred) { return std::find_if(commands.begin(), commands.end(), pred) - commands.begin(); };
+    auto at = [&](auto pred) {
+        return std::find_if(commands.begin(), commands.end(), pred) - commands.begin();
+    };
     const auto game = at([](auto& c) { return c.kind == DrawKind::Text && c.text == "game"; });
     const auto high = at([](auto& c) { return c.kind == DrawKind::Text && c.text == "high"; });
     const auto ad = at([](auto& c) { return c.kind == DrawKind::Text && c.text == "ad"; });
     const auto camera = at([](auto& c) { return c.kind == DrawKind::Clip; });
     const auto cameraEnd = static_cast<long>(
-        commands.rend() - std::find_if(commands.rbegin(), commands.rend(), [](auto& c) { return c.kind == DrawKind::Clip; }) - 1);
+        commands.rend() -
+        std::find_if(commands.rbegin(), commands.rend(), [](auto& c) { return c.kind == DrawKind::Clip; }) -
+        1);
     ASSERT_LT(ad, static_cast<long>(commands.size()));
     EXPECT_LT(game, high);
     EXPECT_LT(high, camera) << "ordinary canvases draw before the late camera";

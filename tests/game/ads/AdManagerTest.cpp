@@ -67,7 +67,8 @@ TEST_F(AdManagerTest, TheShowingFlagHoldsFromTheShowToTheDismissalAndTheUnitRelo
     Tap("AdCloseButton");
     EXPECT_FALSE(Ads().IsShowingVideoAd());
     EXPECT_EQ(TimeScale(), 1.0f);
-    EXPECT_TRUE(RunUntil([&] { return Ads().IsInterstitialReady(); }, 0.5f)) << "reloaded after the dismissal";
+    EXPECT_TRUE(RunUntil([&] { return Ads().IsInterstitialReady(); }, 0.5f))
+        << "reloaded after the dismissal";
 
     // Rewarded: the reward clears the flag while the ad is still up; the dismissal reloads later.
     Ads().ShowReward(Fallback(), {}, 0);
@@ -77,10 +78,12 @@ TEST_F(AdManagerTest, TheShowingFlagHoldsFromTheShowToTheDismissalAndTheUnitRelo
     EXPECT_FALSE(Ads().IsShowingVideoAd());
     EXPECT_TRUE(Network().IsFullScreenAdShowing());
     bool hidden = false;
-    Ads().AddOnRewardedAdDismissedEventListener([&](const AdSender&, const AdArgs&) {
-        hidden = true;
-        EXPECT_FALSE(Ads().IsRewardedAdReady(0)) << "never reloaded inside the SDK's callback";
-    }, 0);
+    Ads().AddOnRewardedAdDismissedEventListener(
+        [&](const AdSender&, const AdArgs&) {
+            hidden = true;
+            EXPECT_FALSE(Ads().IsRewardedAdReady(0)) << "never reloaded inside the SDK's callback";
+        },
+        0);
     Tap("AdCloseButton");
     EXPECT_TRUE(hidden);
     EXPECT_TRUE(RunUntil([&] { return Ads().IsRewardedAdReady(0); }, 0.5f));
@@ -95,10 +98,12 @@ TEST_F(AdManagerTest, AFailedLoadIsRetriedThreeSecondsLaterWithoutEnd) {
         EXPECT_EQ(std::get<std::int32_t>(args), engine::AdErrorCode::NO_FILL);
         interstitial.push_back(Now());
     });
-    Ads().AddOnRewardedAdFailedEventListener([&](const AdSender&, const AdArgs& args) {
-        EXPECT_EQ(std::get<std::int32_t>(args), 0) << "the slot, not the error code";
-        rewarded.push_back(Now());
-    }, 0);
+    Ads().AddOnRewardedAdFailedEventListener(
+        [&](const AdSender&, const AdArgs& args) {
+            EXPECT_EQ(std::get<std::int32_t>(args), 0) << "the slot, not the error code";
+            rewarded.push_back(Now());
+        },
+        0);
     RunFor(7.5f);
     for (const auto* times : {&interstitial, &rewarded}) {
         ASSERT_EQ(times->size(), 3u);
@@ -132,7 +137,8 @@ TEST_F(AdManagerTest, AShowWhileAFullScreenAdIsUpFailsToDisplayAndLeavesTheAdOnS
     StartWithAds();
     WaitForAds();
     std::vector<std::int32_t> failures;
-    Ads().AddOnRewardedAdFailedToDisplayEventListener([&](const AdSender&, const AdArgs&) { failures.push_back(0); }, 0);
+    Ads().AddOnRewardedAdFailedToDisplayEventListener(
+        [&](const AdSender&, const AdArgs&) { failures.push_back(0); }, 0);
     bool interstitialFailed = false;
     Ads().AddOnInterstitialFailedToDisplayEventListener([&](const AdSender&, const AdArgs& args) {
         interstitialFailed = true;

@@ -9,7 +9,8 @@ using namespace zorvell;
 namespace {
 
 TEST(AdUnits, AbsentAndEmptyIdentifiersAreNotConfigured) {
-    const AdUnits units(std::string("i"), {std::string("r0"), std::nullopt, std::string(""), std::string("r3")},
+    const AdUnits units(std::string("i"),
+                        {std::string("r0"), std::nullopt, std::string(""), std::string("r3")},
                         std::string(""));
     EXPECT_TRUE(units.HasInterstitial());
     EXPECT_FALSE(units.HasBanner()) << "empty";
@@ -17,8 +18,8 @@ TEST(AdUnits, AbsentAndEmptyIdentifiersAreNotConfigured) {
         int index;
         bool configured;
     };
-    for (const Slot slot : {Slot{-1, false}, Slot{0, true}, Slot{1, false}, Slot{2, false}, Slot{3, true},
-                            Slot{4, false}}) {
+    for (const Slot slot :
+         {Slot{-1, false}, Slot{0, true}, Slot{1, false}, Slot{2, false}, Slot{3, true}, Slot{4, false}}) {
         SCOPED_TRACE(slot.index);
         EXPECT_EQ(units.HasRewared(slot.index), slot.configured);
         EXPECT_EQ(units.Rewarded(slot.index).has_value(), slot.configured);

@@ -10,9 +10,8 @@
 //   }
 
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/run/Settings.h"
 #include "game/ads/MediationAdManager.h"
@@ -32,7 +31,8 @@ protected:
         ASSERT_TRUE(parsed) << error;
         auto& services = Engine().GetServices();
         services.Register<engine::Settings>(std::make_shared<engine::Settings>(*parsed));
-        platform::RegisterSimulatedAdNetwork(services, {Dir().Path(), services.Get<engine::Settings>(), true});
+        platform::RegisterSimulatedAdNetwork(services,
+                                             {Dir().Path(), services.Get<engine::Settings>(), true});
     }
     /// The game scene with ads, its first frame run.
     void StartWithAds(const std::string& settings = TEST_MODE) {
@@ -41,7 +41,8 @@ protected:
     }
     /// Runs until the ad network has started and the interstitial and slot 0 have loaded.
     void WaitForAds() {
-        ASSERT_TRUE(RunUntil([&] { return Ads().IsInterstitialReady() && Ads().IsRewardedAdReady(0); }, 1.0f));
+        ASSERT_TRUE(
+            RunUntil([&] { return Ads().IsInterstitialReady() && Ads().IsRewardedAdReady(0); }, 1.0f));
     }
 
     MediationAdManager& Ads() { return *MediationAdManager::Instance(); }

@@ -24,7 +24,8 @@ protected:
         WaitForAds();
     }
     float SinceTimer() { return Now() - InterstitialTimer::Instance()->StartedTime(); }
-    /// Runs quarter-second frames until `seconds` have passed since the timer started, then an exact last frame.
+    /// Runs quarter-second frames until `seconds` have passed since the timer started, then an exact last
+    /// frame.
     void RunToSinceTimer(float seconds) {
         while (SinceTimer() + STEP <= seconds) Frames(1, STEP);
         if (SinceTimer() < seconds) Frames(1, seconds - SinceTimer());
@@ -35,7 +36,8 @@ protected:
         Click("Canvas/ResetButton");
         Frames(1);
         const bool shown = Network().IsFullScreenAdShowing();
-        EXPECT_EQ(Events().Count("level-loaded"), loads + (shown ? 0 : 1)) << "the level loads unless an ad is up";
+        EXPECT_EQ(Events().Count("level-loaded"), loads + (shown ? 0 : 1))
+            << "the level loads unless an ad is up";
         return shown;
     }
     void CloseAd() {

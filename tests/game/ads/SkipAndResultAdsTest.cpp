@@ -61,13 +61,16 @@ TEST_F(SkipAndResultAdsTest, ClosedBeforeItsRewardTheSkipGrantsNothing) {
 TEST_F(SkipAndResultAdsTest, TheMrecNeverCoversNextOrReplay) {
     StartWithAds();
     WaitForAds();
-    for (glm::ivec2 size : {glm::ivec2{540, 960}, {1080, 1920}, {720, 1280}, {600, 1300}, {1200, 1600}, {960, 540}}) {
+    for (glm::ivec2 size :
+         {glm::ivec2{540, 960}, {1080, 1920}, {720, 1280}, {600, 1300}, {1200, 1600}, {960, 540}}) {
         SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
         engine::Screen::SetSize(size);
         for (bool clear : {true, false}) {
             Manager().InitStage(0);
-            if (clear) Manager().OnGoal(0);
-            else Manager().ShowFailResult();
+            if (clear)
+                Manager().OnGoal(0);
+            else
+                Manager().ShowFailResult();
             Frames(1);
             ASSERT_TRUE(Shown("AdMrec"));
             const auto mrec = RectOf("AdMrec", size);

@@ -18,7 +18,9 @@ protected:
     bool WaitForStage(bool goal, float seconds) {
         bool seen = false;
         Stage* stage = CurrentStage();
-        (goal ? stage->OnGoal() : stage->OnDead()).Subscribe([&] { seen = true; }).AddTo(stage->GetGameObject());
+        (goal ? stage->OnGoal() : stage->OnDead())
+            .Subscribe([&] { seen = true; })
+            .AddTo(stage->GetGameObject());
         return RunUntil([&] { return seen; }, seconds);
     }
 };
