@@ -31,7 +31,9 @@ GameHost::GameHost(const RunInputs& inputs, const AppOptions& options) {
         *_engine, engine::PhysicsSettings::LoadFile(inputs.AssetsDir / engine::PhysicsSettings::FILE_PATH));
     _render = std::make_unique<engine::RenderSystem>(*_engine);
     _ui = std::make_unique<engine::UiSystem>(*_engine);
-    _render->AddOverlay([ui = _ui.get()](engine::DrawList& list) { ui->Draw(list); });
+    _render->AddOverlay([ui = _ui.get()](engine::DrawList& list) { ui->DrawTier(list, engine::UiTier::Normal); });
+    _render->AddOverlay([ui = _ui.get()](engine::DrawList& list) { ui->DrawTier(list, engine::UiTier::System); },
+                        engine::RenderSystem::SYSTEM_OVERLAY_ORDER);
 
     engine::Services& services = _engine->GetServices();
     services.Register<engine::Settings>(std::make_shared<engine::Settings>(inputs.Settings));

@@ -1,7 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "game/ads/InterstitialTimer.h"
+#include "game/ads/AdsComponents.h"
 #include "game/characters/CharacterComponents.h"
 #include "game/core/CoreComponents.h"
 #include "game/core/LoadSceneScript.h"
@@ -28,7 +28,6 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<ResultClearView>();
     registry.Register<ResultFailureView>();
     registry.Register<LoadSceneScript>();
-    registry.Register<InterstitialTimer>();
     registry.Register<EffectManager>();
     RegisterCosmeticsComponents(registry);
     RegisterCharacterComponents(registry);
@@ -36,6 +35,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterEnemyComponents(registry);
     RegisterCuttingComponents(registry);
     RegisterServicesComponents(registry);
+    RegisterAdsComponents(registry);
 }
 
 }  // namespace zorvell

@@ -63,7 +63,9 @@ TEST(GameLoop, FirstStageClearedThenNextLevelLoadsTheSameWayTwice) {
     std::vector<std::string> names;
     for (const auto& e : report["events"])
         if (e["name"] != "cut") names.push_back(e["name"]);  // however many cuts the solution makes
-    const std::vector<std::string> expected{"level-loaded", "goal", "clear-screen", "level-loaded"};
+    // The banner comes up once the ad network has started; the MREC shows with the clear screen.
+    const std::vector<std::string> expected{"level-loaded", "ad-shown",    "goal",        "ad-shown",
+                                            "clear-screen", "ad-closed",   "level-loaded"};
     EXPECT_EQ(names, expected);
     EXPECT_EQ(report["events"][0]["stage"], "Stage_001");
 }

@@ -62,7 +62,8 @@ engine::InputStep Tap(const char* target) {
     return step;
 }
 
-/// The events of the last level played, "name@ms" with milliseconds since its "level-loaded".
+/// The events of the last level played, "name@ms" with milliseconds since its "level-loaded"
+/// (the banner's left out).
 std::vector<std::string> LastLevel(const engine::RunReport& report) {
     std::size_t from = 0;
     for (std::size_t i = 0; i < report.Events.size(); ++i)
@@ -70,10 +71,13 @@ std::vector<std::string> LastLevel(const engine::RunReport& report) {
     std::vector<std::string> events;
     if (report.Events.empty()) return events;
     const float start = report.Events[from].Time;
-    for (std::size_t i = from; i < report.Events.size(); ++i)
+    for (std::size_t i = from; i < report.Events.size(); ++i) {
+        // The banner comes up when the ad network is ready, whatever the level does.
+        if (report.Events[i].Kind == "banner") continue;
         events.push_back(
             report.Events[i].Name + "@" +
             std::to_string(static_cast<int>(std::lround((report.Events[i].Time - start) * 1000.0f))));
+    }
     return events;
 }
 

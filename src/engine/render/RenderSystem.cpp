@@ -51,12 +51,16 @@ void RenderSystem::BuildFrame() {
             _worldTriangles += _pass.TriangleCount();
         }
     };
-    drawCameras(false);
     // Copy: an overlay may register or remove overlays while drawing.
     const auto overlays = _overlays;
-    for (const OverlayEntry& overlay : overlays)
-        if (overlay.draw) overlay.draw(_list);
+    auto drawOverlays = [&](bool system) {
+        for (const OverlayEntry& overlay : overlays)
+            if (overlay.draw && (overlay.order >= SYSTEM_OVERLAY_ORDER) == system) overlay.draw(_list);
+    };
+    drawCameras(false);
+    drawOverlays(false);
     drawCameras(true);
+    drawOverlays(true);
 }
 
 }  // namespace engine

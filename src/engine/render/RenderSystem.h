@@ -9,8 +9,9 @@
 //   drawer.Draw(render.GetDrawList());
 //
 // Order within a frame: cameras by `depth` (lower first, then in the order
-// they were enabled), the overlays by `order` (then registration), and last
-// the cameras marked `renderAfterUI`. The list has the size of Screen::Size().
+// they were enabled), the overlays by `order` (then registration), the
+// cameras marked `renderAfterUI`, and last the overlays at or above
+// SYSTEM_OVERLAY_ORDER (the UI's system tier). The list has the size of Screen::Size().
 
 #include <cstddef>
 #include <functional>
@@ -47,6 +48,9 @@ public:
     /// The list of the last frame.
     const DrawList& GetDrawList() const { return _list; }
     DrawList& GetDrawList() { return _list; }
+
+    /// Overlays from this order on draw after the cameras marked `renderAfterUI`.
+    static constexpr int SYSTEM_OVERLAY_ORDER = 1 << 20;
 
     /// Registers something drawn after the world (the UI); returns its id.
     int AddOverlay(Overlay draw, int order = 0);

@@ -4,10 +4,12 @@
 //   engine::InputScriptPlayer player(script, events, engine::InputScriptPlayer::EngineHooks(engine, ui));
 //   while (!player.Finished()) {
 //       engine.Frame(1.0f / 60.0f);
-//       player.Tick(engine.Time().time);      // after the frame: queues the next frame's input
+//       player.Tick(engine.Time().unscaledTime);   // after the frame: queues the next frame's input
 //   }
 //
-// Timing: Tick runs after each frame with that frame's game time; pointer
+// Timing: Tick runs after each frame with that frame's time (the run passes
+// unscaled time, so waits go on under a full-screen ad that holds the
+// game's time; below, "seconds" are of that clock); pointer
 // samples it sends reach the UI in the next frame's input pass. The script's
 // clock starts at game time 0 (the run's start) and each step begins when
 // the one before it ends; the next step runs in the same tick. Steps:

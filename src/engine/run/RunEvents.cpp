@@ -8,7 +8,8 @@ namespace engine {
 
 const std::vector<std::string>& RunEvents::Names() {
     static const std::vector<std::string> NAMES{LEVEL_LOADED, GOAL,        DEAD, FELL,
-                                                CLEAR_SCREEN, FAIL_SCREEN, CUT};
+                                                CLEAR_SCREEN, FAIL_SCREEN, CUT,
+                                                AD_SHOWN,     AD_CLOSED,   AD_REWARD};
     return NAMES;
 }
 
@@ -21,8 +22,20 @@ void RunEvents::Post(std::string_view name, int level, std::string_view stage) {
     if (RunEvents* sink = Current()) sink->Add(Engine::Current(), name, level, stage);
 }
 
+void RunEvents::PostKind(std::string_view name, std::string_view kind) {
+    RunEvents* sink = Current();
+    if (!sink) return;
+    const int level = sink->Level();
+    const std::string stage = sink->Stage();
+    sink->Add(name, Engine::Current().Time().time, level, stage, kind);
+}
+
 void RunEvents::Add(std::string_view name, float time, int level, std::string_view stage) {
-    _events.push_back(RunEvent{std::string(name), time, level, std::string(stage)});
+    Add(name, time, level, stage, {});
+}
+
+void RunEvents::Add(std::string_view name, float time, int level, std::string_view stage, std::string_view kind) {
+    _events.push_back(RunEvent{std::string(name), time, level, std::string(stage), std::string(kind)});
 }
 
 void RunEvents::Add(const Engine& engine, std::string_view name, int level, std::string_view stage) {

@@ -33,6 +33,8 @@ struct RunEvent {
     int Level = 0;
     /// Stage name of that level ("Stage_007"; empty when none).
     std::string Stage;
+    /// What kind of thing the event is about ("interstitial", "rewarded", "banner", "mrec"); empty when none.
+    std::string Kind{};
     bool operator==(const RunEvent&) const = default;
 };
 
@@ -48,6 +50,12 @@ public:
     static constexpr const char* FAIL_SCREEN = "fail-screen";
     /// A board was cut (one per board).
     static constexpr const char* CUT = "cut";
+    /// An ad came on screen (with its kind).
+    static constexpr const char* AD_SHOWN = "ad-shown";
+    /// An ad left the screen (with its kind).
+    static constexpr const char* AD_CLOSED = "ad-closed";
+    /// A rewarded ad was watched to the end (kind "rewarded").
+    static constexpr const char* AD_REWARD = "ad-reward";
 
     /// Every event name the game posts, in the order above.
     static const std::vector<std::string>& Names();
@@ -56,11 +64,15 @@ public:
     static RunEvents* Current();
     /// Posts to the current sink at the current game time; nothing without a sink.
     static void Post(std::string_view name, int level, std::string_view stage);
+    /// Posts an event of `kind` for the level and stage the run last heard of.
+    static void PostKind(std::string_view name, std::string_view kind);
 
     /// Records an event; `time` in game seconds.
     void Add(std::string_view name, float time, int level, std::string_view stage);
     /// Records an event at `engine`'s current game time.
     void Add(const Engine& engine, std::string_view name, int level, std::string_view stage);
+    /// Records an event with a kind.
+    void Add(std::string_view name, float time, int level, std::string_view stage, std::string_view kind);
 
     /// Every event so far, in posting order.
     const std::vector<RunEvent>& Events() const { return _events; }

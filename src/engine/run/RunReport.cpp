@@ -60,6 +60,7 @@ std::string RunReport::ToJsonText() const {
         event["time"] = Shortest(e.Time);
         event["level"] = e.Level;
         event["stage"] = e.Stage;
+        if (!e.Kind.empty()) event["kind"] = e.Kind;
         list.push_back(std::move(event));
     }
     root["events"] = std::move(list);

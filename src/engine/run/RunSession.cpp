@@ -23,7 +23,8 @@ RunSession::RunSession(Engine& engine, RunDef def, InputScriptPlayer::Hooks hook
 
 void RunSession::AfterFrame() {
     if (_finished) return;
-    const float time = _engine.Time().time;
+    // Unscaled: a script goes on (and --seconds runs out) while a full-screen ad holds the game's time.
+    const float time = _engine.Time().unscaledTime;
     if (_player) {
         _player->Tick(time);
         if (_player->Finished()) _finished = true;

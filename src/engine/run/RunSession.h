@@ -1,6 +1,6 @@
 #pragma once
 // One run of the game as the app drives it: the input script, the limit in
-// game seconds and the report at the end. The same for the window and the
+// seconds and the report at the end. The same for the window and the
 // headless loop; only how frames are timed and drawn differs.
 //
 //   engine::RunSession run(engine, {script, seconds}, engine::InputScriptPlayer::EngineHooks(engine, ui));
@@ -12,7 +12,10 @@
 //
 // A run ends at the end of its script (its last step done and delivered),
 // when a waitFor gives up or a step cannot be played, or at the first frame
-// at least `Seconds` game seconds in, whichever comes first. With neither a
+// at least `Seconds` seconds in, whichever comes first. The script and the
+// limit count unscaled time (the engine's clock before its time scale), so
+// they go on while a full-screen ad holds the game at time scale 0; with the
+// time scale at 1 the two clocks agree. With neither a
 // script nor a limit it never ends by itself (a windowed game: until quit).
 
 #include <optional>
@@ -29,7 +32,7 @@ class Engine;
 struct RunDef {
     /// Steps to play; empty: no script.
     std::optional<InputScript> Script;
-    /// Game seconds after which the run ends; empty: no limit.
+    /// Unscaled seconds after which the run ends; empty: no limit.
     std::optional<float> Seconds;
 };
 

@@ -10,5 +10,6 @@
 //
 // Interfaces (each added with the issue that needs it):
 //   IHaptics.h        one impact of light, medium or heavy strength
+//   IAdNetwork.h      the ad-mediation SDK: start-up, interstitial, rewarded, banner, MREC
 //   (ads, remote configuration, analytics, attribution, notifications,
 //    review and browser follow the same pattern)

@@ -4,9 +4,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/PointerPlane.h"
+#include "engine/ui/SystemOverlay.h"
 #include "engine/ui/UiLayout.h"
 
 namespace engine {
@@ -65,19 +67,29 @@ void PointerEventSystem::Reset() {
 
 GameObject* PointerEventSystem::Raycast(const Engine& engine, const glm::vec2& screen,
                                         const glm::vec2& point) {
-    // The last graphic drawn over the point is the one on top.
-    GameObject* topmost = nullptr;
-    UiLayout::Walk(engine, screen, [&](GameObject& object, const UiFrame& frame) {
-        for (const auto& component : object.Components()) {
-            const auto* graphic = dynamic_cast<const Graphic*>(component.get());
-            if (graphic && graphic->IsAlive() && graphic->Enabled() && graphic->RaycastTarget() &&
-                graphic->Hit(frame, point)) {
-                topmost = &object;
-                break;
-            }
+    // The last graphic drawn over the point is the one on top. The system
+    // tier is asked first, and a full-screen element there hides the rest.
+    const std::vector<Canvas*> roots = UiLayout::RootCanvases(engine);
+    auto topmostOf = [&](bool system) {
+        GameObject* topmost = nullptr;
+        for (Canvas* canvas : roots) {
+            if (SystemOverlay::IsSystem(*canvas) != system) continue;
+            UiLayout::WalkCanvas(*canvas, screen, [&](GameObject& object, const UiFrame& frame) {
+                for (const auto& component : object.Components()) {
+                    const auto* graphic = dynamic_cast<const Graphic*>(component.get());
+                    if (graphic && graphic->IsAlive() && graphic->Enabled() && graphic->RaycastTarget() &&
+                        graphic->Hit(frame, point)) {
+                        topmost = &object;
+                        break;
+                    }
+                }
+            });
         }
-    });
-    return topmost;
+        return topmost;
+    };
+    if (GameObject* system = topmostOf(true)) return system;
+    if (SystemOverlay::IsModal(roots, screen)) return nullptr;
+    return topmostOf(false);
 }
 
 GameObject* PointerEventSystem::RaycastNow() const {

@@ -17,6 +17,8 @@
 //   PointerPlane     the world plane an element stands for (PointerPlane.h)
 //   Pointer*Handler  interfaces that receive enter, exit, down, drag, up and
 //                    click events (PointerHandlers.h, PointerEventData.h)
+//   SystemOverlay    the system tier: canvases at or above a sort order that
+//                    draw over everything and take pointer input first (SystemOverlay.h)
 //   UiSystem         the frame-loop hook: pointer samples in, draw list out (UiSystem.h)
 //
 // Building a screen in code (scenes author the same components in JSON; call
@@ -59,6 +61,7 @@
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/SystemOverlay.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiEvent.h"

@@ -29,10 +29,11 @@ void WalkChildren(GameObject& object, const UiFrame& frame,
 
 }  // namespace
 
-std::vector<Canvas*> UiLayout::RootCanvases(const Engine& engine) {
+std::vector<Canvas*> UiLayout::RootCanvases(const Engine& engine, UiTier tier) {
     std::vector<Canvas*> roots;
     for (Canvas* canvas : engine.FindObjectsOfType<Canvas>())
-        if (canvas->IsActiveAndEnabled() && canvas->IsRoot()) roots.push_back(canvas);
+        if (canvas->IsActiveAndEnabled() && canvas->IsRoot() && SystemOverlay::InTier(canvas->SortOrder(), tier))
+            roots.push_back(canvas);
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
     return roots;
@@ -85,13 +86,16 @@ bool UiLayout::IsShown(const GameObject& object) {
 }
 
 void UiLayout::Walk(const Engine& engine, const glm::vec2& screen,
-                    const std::function<void(GameObject&, const UiFrame&)>& visit) {
-    for (Canvas* canvas : RootCanvases(engine)) {
-        GameObject& root = canvas->GetGameObject();
-        const UiFrame frame = canvas->RootFrame(screen);
-        visit(root, frame);
-        WalkChildren(root, frame, visit);
-    }
+                    const std::function<void(GameObject&, const UiFrame&)>& visit, UiTier tier) {
+    for (Canvas* canvas : RootCanvases(engine, tier)) WalkCanvas(*canvas, screen, visit);
+}
+
+void UiLayout::WalkCanvas(Canvas& canvas, const glm::vec2& screen,
+                          const std::function<void(GameObject&, const UiFrame&)>& visit) {
+    GameObject& root = canvas.GetGameObject();
+    const UiFrame frame = canvas.RootFrame(screen);
+    visit(root, frame);
+    WalkChildren(root, frame, visit);
 }
 
 }  // namespace engine

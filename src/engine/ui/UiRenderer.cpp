@@ -7,7 +7,7 @@
 
 namespace engine {
 
-void UiRenderer::Draw(const Engine& engine, DrawList& list, TextMeasurer* measurer) {
+void UiRenderer::Draw(const Engine& engine, DrawList& list, TextMeasurer* measurer, UiTier tier) {
     UiDrawContext context{list, measurer};
     const glm::vec2 screen = glm::vec2(list.Size());
     UiLayout::Walk(engine, screen, [&](GameObject& object, const UiFrame& frame) {
@@ -15,7 +15,7 @@ void UiRenderer::Draw(const Engine& engine, DrawList& list, TextMeasurer* measur
             const auto* graphic = dynamic_cast<const Graphic*>(component.get());
             if (graphic && graphic->IsAlive() && graphic->Enabled()) graphic->Draw(context, frame);
         }
-    });
+    }, tier);
 }
 
 }  // namespace engine

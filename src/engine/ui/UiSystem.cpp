@@ -19,11 +19,17 @@ glm::vec2 ScreenSize() {
 
 UiSystem::UiSystem(Engine& engine, RenderSystem* render) : _engine(engine), _render(render) {
     _engine.AddSystem(*this);
-    if (_render) _overlay = _render->AddOverlay([this](DrawList& list) { Draw(list); });
+    if (!_render) return;
+    _overlay = _render->AddOverlay([this](DrawList& list) { DrawTier(list, UiTier::Normal); });
+    _systemOverlay = _render->AddOverlay([this](DrawList& list) { DrawTier(list, UiTier::System); },
+                                         RenderSystem::SYSTEM_OVERLAY_ORDER);
 }
 
 UiSystem::~UiSystem() {
-    if (_render) _render->RemoveOverlay(_overlay);
+    if (_render) {
+        _render->RemoveOverlay(_overlay);
+        _render->RemoveOverlay(_systemOverlay);
+    }
     _engine.RemoveSystem(*this);
 }
 
@@ -33,6 +39,10 @@ TextMeasurer* UiSystem::GetTextMeasurer() const {
 
 void UiSystem::Draw(DrawList& list) const {
     UiRenderer::Draw(_engine, list, GetTextMeasurer());
+}
+
+void UiSystem::DrawTier(DrawList& list, UiTier tier) const {
+    UiRenderer::Draw(_engine, list, GetTextMeasurer(), tier);
 }
 
 GameObject* UiSystem::FindElement(std::string_view name) const {

@@ -1,7 +1,9 @@
 #pragma once
 // The UI's hook into the frame loop: pointer events in the input pass (frame
-// step 3) and drawing as an overlay of the render pass (step 7, after the
-// world's cameras). The app creates one per engine and feeds it pointer samples.
+// step 3) and drawing as overlays of the render pass (step 7): the ordinary
+// canvases after the world's cameras, the system tier (SystemOverlay.h) after
+// everything, the cameras drawn after the UI included. The app creates one
+// per engine and feeds it pointer samples.
 //
 //   engine::RenderSystem render(engine);
 //   engine::UiSystem ui(engine, &render);            // input pass + UI overlay
@@ -19,6 +21,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/PointerEventSystem.h"
 #include "engine/ui/PointerSample.h"
+#include "engine/ui/SystemOverlay.h"
 #include "engine/ui/UiFrame.h"
 
 namespace engine {
@@ -45,8 +48,10 @@ public:
     /// engine's services, then to estimates.
     void SetTextMeasurer(TextMeasurer* measurer) { _measurer = measurer; }
     TextMeasurer* GetTextMeasurer() const;
-    /// Appends the UI to `list` now.
+    /// Appends the UI (every tier) to `list` now.
     void Draw(DrawList& list) const;
+    /// Appends the canvases of one tier to `list` now.
+    void DrawTier(DrawList& list, UiTier tier) const;
 
     /// The first shown UI object of that name, in drawing order, or null.
     GameObject* FindElement(std::string_view name) const;
@@ -67,6 +72,7 @@ private:
     PointerEventSystem _pointer;
     RenderSystem* _render = nullptr;
     int _overlay = 0;
+    int _systemOverlay = 0;
     TextMeasurer* _measurer = nullptr;
 };
 

@@ -9,7 +9,9 @@
 //
 // Each Show() adds one registration of the click listener (two Show() calls
 // without a Hide() make one click call OnClickNextBtn twice); one Hide()
-// removes them all. Show and Hide work on an inactive screen too.
+// removes them all. Show and Hide work on an inactive screen too. Show asks
+// the ad manager to show the MREC ad, Hide to hide it (skipped without an ad
+// manager); the MREC box sits between the panel and the button, never over it.
 
 #include "engine/core/Component.h"
 #include "engine/ui/Button.h"

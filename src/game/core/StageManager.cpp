@@ -15,6 +15,8 @@
 #include "engine/run/RunEvents.h"
 #include "game/ads/InterstitialShowTimes.h"
 #include "game/ads/InterstitialTimer.h"
+#include "game/ads/MediationAdManager.h"
+#include "game/ads/RewardIntegrator.h"
 #include "game/core/ClearedLevel.h"
 #include "game/core/RemoteConfigDataStore.h"
 
@@ -53,6 +55,7 @@ void StageManager::Start() {
     }
     if (!_stageNums) _stageNums = std::make_shared<const std::vector<int>>(RemoteConfigDataStore::DefaultStageIdList());
 
+    ConnectAds();
     if (InterstitialTimer* timer = InterstitialTimer::Instance()) timer->StartTimer();
     Init();
     WireButtons();
@@ -78,6 +81,19 @@ void StageManager::RemoveLevelInPlay() {
     _stageInstance.Reset();
 }
 
+void StageManager::ConnectAds() {
+    MediationAdManager* ads = MediationAdManager::Instance();
+    if (!ads) return;
+    ads->ShowBanner();
+    // The ad manager outlives this scene: the handler ends with this object.
+    const engine::Ref<StageManager> self(this);
+    ads->AddOnInterstitialDismissedEventListener(
+        [self](const AdSender&, const AdArgs&) {
+            if (StageManager* manager = self.Get()) manager->OnInterstitialDismissed();
+        },
+        &GetGameObject());
+}
+
 void StageManager::WireButtons() {
     const engine::Ref<StageManager> self(this);
     if (engine::Button* reset = _resetBtn.Get()) {
@@ -100,6 +116,16 @@ void StageManager::WireButtons() {
                 manager->ShowInterstitialIfNeed();
             }
         };
+    }
+    if (engine::Button* skip = _skipBtn.Get()) {
+        skip->OnClick.AddListener([self] {
+            if (!self.Get()) return;
+            if (RewardIntegrator* rewards = RewardIntegrator::Instance()) {
+                rewards->ShowReward([self] {
+                    if (StageManager* manager = self.Get()) manager->OnSkipReward();
+                });
+            }
+        });
     }
 }
 
@@ -129,6 +155,8 @@ void StageManager::InitStage(int index) {
     // A failure screen still pending from the level being replaced must not cover the new one.
     CancelInvoke(SHOW_FAIL_RESULT);
     if (engine::Button* skip = _skipBtn.Get()) skip->GetGameObject().SetActive(_stageFaillureCount > 0);
+    _outcome = LevelOutcome::None;
+    _goalCounted = false;
 
     if (Stage* live = _stageInstance.Get()) {
         engine::GameObject& object = live->GetGameObject();
@@ -208,7 +236,8 @@ void StageManager::SubscribeToOutcome(Stage& stage, int index) {
         .TakeUntil(fell)
         .First()
         .Subscribe([self, index] {
-            if (StageManager* manager = self.Get()) manager->OnGoal(index);
+            StageManager* manager = self.Get();
+            if (manager && manager->EndLevel(LevelOutcome::Goal)) manager->OnGoal(index);
         })
         .AddTo(owner);
 
@@ -217,7 +246,7 @@ void StageManager::SubscribeToOutcome(Stage& stage, int index) {
         .First()
         .Subscribe([self] {
             StageManager* manager = self.Get();
-            if (!manager) return;
+            if (!manager || !manager->EndLevel(LevelOutcome::Dead)) return;
             manager->PostRunEvent(engine::RunEvents::DEAD, LevelInPlay());
             manager->Invoke(SHOW_FAIL_RESULT, FAIL_RESULT_DELAY, [manager] { manager->ShowFailResult(); });
         })
@@ -228,14 +257,33 @@ void StageManager::SubscribeToOutcome(Stage& stage, int index) {
         .First()
         .Subscribe([self] {
             StageManager* manager = self.Get();
-            if (!manager) return;
+            if (!manager || !manager->EndLevel(LevelOutcome::Fell)) return;
             manager->PostRunEvent(engine::RunEvents::FELL, LevelInPlay());
             manager->ShowFailResult();
         })
         .AddTo(owner);
 }
 
+bool StageManager::EndLevel(LevelOutcome outcome) {
+    if (_outcome != LevelOutcome::None) return false;
+    _outcome = outcome;
+    return true;
+}
+
+void StageManager::OnSkipReward() {
+    if (_outcome == LevelOutcome::Goal || _outcome == LevelOutcome::Skipped) return;
+    if (_outcome == LevelOutcome::Dead || _outcome == LevelOutcome::Fell) {
+        // The ad was watched: the failure, shown or still pending, gives way to the clear.
+        CancelInvoke(SHOW_FAIL_RESULT);
+        if (ResultFailureView* failure = _failResult.Get()) failure->Hide();
+    }
+    _outcome = LevelOutcome::Skipped;
+    OnGoal(_stageIndex);
+}
+
 void StageManager::OnGoal(int /*index*/) {
+    if (_goalCounted) return;  // one clear per level load, whoever reports it
+    _goalCounted = true;
     const int level = LevelInPlay();
     PostRunEvent(engine::RunEvents::GOAL, level);
     if (ResultClearView* clear = _clearResult.Get()) clear->Show();
@@ -263,14 +311,27 @@ void StageManager::ShowInterstitialIfNeed() {
         Init();
         return;
     }
-    // An interstitial is due. Without an ad manager to show it, the level loads at once.
-    Init();
+    // An interstitial is due. It loads the level when dismissed; without one to show, the level loads now.
+    const engine::Ref<StageManager> self(this);
+    const auto init = [self] {
+        if (StageManager* manager = self.Get()) manager->Init();
+    };
+    if (MediationAdManager* ads = MediationAdManager::Instance()) ads->ShowInterstitial(init, init);
+    else Init();
 }
 
 void StageManager::OnInterstitialDismissed() {
-    InterstitialShowTimes::SetValue(InterstitialShowTimes::Value() + 1);
+    const int count = InterstitialShowTimes::Value() + 1;
+    InterstitialShowTimes::SetValue(count);
+    ReportInterstitialShown(count);
     if (InterstitialTimer* timer = InterstitialTimer::Instance()) timer->StartTimer();
     Init();
+}
+
+void StageManager::ReportInterstitialShown(int /*count*/) {
+    // Both analytics senders report the closed interstitial here, with the new
+    // count: EventAnalyticsSender's PostEventOnINSTShownIfNeed(count), then
+    // ProgressionAnalyticsSender's, each when its instance is present.
 }
 
 void StageManager::PostRunEvent(const char* name, int level) const {

@@ -10,20 +10,29 @@
 // drawn with the engine's generator. With `_isDebug` (the scene, or the
 // `--stage ID` launch option) every level plays `_debugStageNumber`.
 //
-// Each level ends once, with the first of three outcomes:
+// Each level ends once, with the first of four outcomes:
 //   goal         the stage's OnGoal: clear screen, ClearedLevel + 1, failures back to 0;
+//   skip         the reward of the skip button's rewarded ad: counted as a goal;
 //   death        the stage's OnDead: failure screen 1.0 s later (scaled time);
 //   bottom line  the player falls out: failure screen at once.
-// A later outcome of the same level is ignored, and a pending failure screen
-// is dropped when the next level loads.
+// A later outcome of the same level is ignored, with one exception: a skip
+// reward after a death or a fall still counts (the player watched the ad);
+// it hides the failure screen and drops the pending one. OnGoal counts at
+// most once per level load. A pending failure screen is dropped when the
+// next level loads.
 //
 // Leaving a level (next on the clear screen, replay on the failure screen, or
 // the reset button at any time; replay and reset count a failure) goes through
 // ShowInterstitialIfNeed(): with fewer cleared levels than InterstitialFirstShow,
 // or while the interstitial timer does not allow one, the level in play loads
-// at once; otherwise an interstitial would be shown first, and without an ad
-// manager the level loads at once too. The skip button is visible only after
-// a failure of the level in play.
+// at once; otherwise the ad manager shows an interstitial, and the level loads
+// when it is dismissed (OnInterstitialDismissed: count, timer, load). With no
+// interstitial configured or loaded, or no ad manager, the level loads at
+// once. The skip button is visible only after a failure of the level in play.
+//
+// At the first frame the manager shows the banner and registers its
+// interstitial-dismissed handler with the ad manager (bound to this object:
+// a later game scene's manager registers its own).
 //
 // The collection screen's open button removes the level in play (and drops a
 // pending failure screen); its close button loads the level in play again from
@@ -95,6 +104,8 @@ public:
     void ShowInterstitialIfNeed();
     /// Handler of every closed interstitial: counts it, restarts the interstitial timer, loads the level.
     void OnInterstitialDismissed();
+    /// The reward of the skip button's rewarded ad: the level in play counts as cleared.
+    void OnSkipReward();
 
     /// The stage order in force (taken at the first frame).
     const RemoteConfigIntList& StageNums() const { return _stageNums; }
@@ -124,6 +135,9 @@ protected:
     void Start() override;
 
 private:
+    /// How the level in play ended, if it has.
+    enum class LevelOutcome { None, Goal, Skipped, Dead, Fell };
+
     /// The stage template at `path` when it is a usable stage; null (an error
     /// line naming what is missing, none for a missing file) otherwise.
     static const engine::GameObject* LoadStageTemplate(const std::string& path);
@@ -134,6 +148,12 @@ private:
     void WireCollectionScreen();
     /// The collection screen opened: the live stage goes, with any failure screen still pending.
     void RemoveLevelInPlay();
+    /// Shows the banner and registers OnInterstitialDismissed with the ad manager.
+    void ConnectAds();
+    /// Ends the level with `outcome` when it has not ended yet; false when it had.
+    bool EndLevel(LevelOutcome outcome);
+    /// The analytics of a closed interstitial: `count` is the new number of closed interstitials.
+    void ReportInterstitialShown(int count);
     /// Level in play and stage name, for the run events.
     void PostRunEvent(const char* name, int level) const;
 
@@ -153,6 +173,8 @@ private:
     int _stageIndex = 0;
     int _stageFaillureCount = 0;
     engine::Ref<Stage> _stageInstance;
+    LevelOutcome _outcome = LevelOutcome::None;
+    bool _goalCounted = false;  // OnGoal counted this level load already
 };
 
 }  // namespace zorvell

@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "platform/services/ControllerRumble.h"
+#include "platform/services/SimulatedAdNetwork.h"
 
 namespace platform {
 
@@ -15,6 +16,7 @@ const std::vector<StandIn>& StandInTable() {
     // Rows are added with each service's interface.
     static const std::vector<StandIn> TABLE{
         {"haptics", RegisterControllerRumble},
+        {"ads", RegisterSimulatedAdNetwork},
     };
     return TABLE;
 }
