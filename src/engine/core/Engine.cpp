@@ -411,6 +411,7 @@ void Engine::Frame(float realDelta) {
     while (static_cast<double>(_clock.stepCount + 1) * FIXED_STEP <= _time + 1e-6) FixedStep();
 
     for (EngineSystem* system : std::vector<EngineSystem*>(_systems)) system->Input();
+    for (EngineSystem* system : std::vector<EngineSystem*>(_systems)) system->PollServices();
     _mainThread.Drain();
 
     ForEachStarted(&Component::Update);

@@ -17,6 +17,8 @@
 #include "game/ads/InterstitialTimer.h"
 #include "game/core/ClearedLevel.h"
 #include "game/core/RemoteConfigDataStore.h"
+#include "game/services/EventAnalyticsSender.h"
+#include "game/services/ProgressionAnalyticsSender.h"
 
 namespace zorvell {
 
@@ -204,13 +206,21 @@ void StageManager::SubscribeToOutcome(Stage& stage, int index) {
         .AddTo(owner);
 }
 
-void StageManager::OnGoal(int /*index*/) {
+void StageManager::OnGoal(int index) {
     const int level = LevelInPlay();
     PostRunEvent(engine::RunEvents::GOAL, level);
     if (ResultClearView* clear = _clearResult.Get()) clear->Show();
     PostRunEvent(engine::RunEvents::CLEAR_SCREEN, level);
     _stageFaillureCount = 0;
     ClearedLevel::SetValue(level);  // the count of cleared levels, now including this one
+
+    // Both senders get the level just cleared, read back after the write.
+    const int cleared = ClearedLevel::Value();
+    const Stage* stage = _stageInstance.Get();
+    const std::string stageName = stage ? stage->GetGameObject().Name() : std::string();
+    if (EventAnalyticsSender* events = EventAnalyticsSender::Instance()) events->PostLevelEnd(cleared, stageName);
+    if (ProgressionAnalyticsSender* progression = ProgressionAnalyticsSender::Instance())
+        progression->PostLevelEnd(cleared, stageName, index + 1);
 }
 
 void StageManager::ShowFailResult() {
@@ -238,6 +248,10 @@ void StageManager::ShowInterstitialIfNeed() {
 
 void StageManager::OnInterstitialDismissed() {
     InterstitialShowTimes::SetValue(InterstitialShowTimes::Value() + 1);
+    const int times = InterstitialShowTimes::Value();
+    if (EventAnalyticsSender* events = EventAnalyticsSender::Instance()) events->PostEventOnINSTShownIfNeed(times);
+    if (ProgressionAnalyticsSender* progression = ProgressionAnalyticsSender::Instance())
+        progression->PostEventOnINSTShownIfNeed(times);
     if (InterstitialTimer* timer = InterstitialTimer::Instance()) timer->StartTimer();
     Init();
 }
