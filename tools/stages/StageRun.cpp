@@ -89,6 +89,7 @@ StageRunResult PlayStage(const StageRunDef& def) {
     options.Fps = def.Fps;
     options.Seed = def.Seed;
     options.Seconds = def.Seconds;
+    options.SettingsFile = def.SettingsFile;
     std::ostringstream prepareErrors;
     std::optional<app::RunInputs> inputs = app::PrepareRun(options, def.AssetsDir, prepareErrors);
     if (!inputs) {
@@ -119,6 +120,7 @@ StageRunResult PlayStage(const StageRunDef& def) {
             if (def.StopAtOutcome && HasOutcome(run.Events())) break;
         }
         result.Stats.WallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        host.FinishServices({});
         result.Report = run.Report();
     }
     return result;

@@ -39,6 +39,8 @@ struct StageRunDef {
     std::filesystem::path AssetsDir;
     /// Stage id played on every level; empty: the stage order decides.
     std::optional<int> StageId = 1;
+    /// Settings laid over the shipped ones (--settings); empty: the shipped ones.
+    std::filesystem::path SettingsFile;
     /// Data directory to play in and keep; empty: a fresh temporary one, removed afterwards.
     std::filesystem::path DataDir;
     engine::InputScript Script;

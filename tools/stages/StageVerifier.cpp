@@ -122,6 +122,7 @@ StageVerdict VerifyStage(const ShippedStage& stage, const VerifyDef& def) {
 
     StageRunDef run;
     run.AssetsDir = def.AssetsDir;
+    run.SettingsFile = def.SettingsFile;
     run.StageId = stage.Id;
     run.Script = *script;
     run.Seconds = def.SolutionSeconds;

@@ -42,6 +42,8 @@ std::vector<ShippedStage> FindShippedStages(const std::filesystem::path& assetsD
 
 struct VerifyDef {
     std::filesystem::path AssetsDir;
+    /// Settings laid over the shipped ones in every run (--settings); empty: the shipped ones.
+    std::filesystem::path SettingsFile;
     /// Game seconds the stage is watched without input.
     float IdleSeconds = 20.0f;
     /// Game seconds after which a solution run is given up.

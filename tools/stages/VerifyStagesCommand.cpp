@@ -43,6 +43,9 @@ int VerifyStagesMain(int argc, const char* const* argv, const std::filesystem::p
         ->type_name("N")
         ->check(CLI::Range(0, 1000));
     cli.add_option("--seed", def.Seed, "Seed of the jitter (default 1)")->type_name("N");
+    cli.add_option("--settings", def.SettingsFile, "JSON settings laid over the shipped ones in every run")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile);
     cli.add_flag("--verbose", verbose, "Show the game's whole log on the console");
     try {
         cli.parse(argc, argv);
