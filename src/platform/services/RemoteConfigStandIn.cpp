@@ -58,8 +58,8 @@ RemoteConfigStandIn::RemoteConfigStandIn(const StandInContext& context)
                                SECTION);
     }
     if (const auto it = section.find("dependencyCheckFailures"); it != section.end()) {
-        if (it->is_number_unsigned() && it->get<std::uint64_t>() < 1000)
-            _dependencyCheckFailures = static_cast<int>(it->get<std::uint64_t>());
+        if (it->is_number_integer() && it->get<std::int64_t>() >= 0 && it->get<std::int64_t>() < 1000)
+            _dependencyCheckFailures = static_cast<int>(it->get<std::int64_t>());
         else
             engine::Log::Error("settings: {}.dependencyCheckFailures must be a whole number below 1000; using 0",
                                SECTION);
