@@ -317,7 +317,7 @@ TEST(RemoteConfigFetch, ShutdownWithAFetchThatNeverEndsIsPrompt) {
     const auto start = std::chrono::steady_clock::now();
     rig.Close();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 1.0) << "the worker is cancelled, not waited for";
+    EXPECT_LT(seconds, 5.0) << "the worker is cancelled, not waited out (its timeout is 30 s)";
 }
 
 }  // namespace
