@@ -49,7 +49,7 @@ CivilTime ToCivil(long long milliseconds) {
 }
 
 long long UnixMilliseconds(std::chrono::system_clock::time_point when) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
+    return std::chrono::floor<std::chrono::milliseconds>(when.time_since_epoch()).count();
 }
 
 }  // namespace
@@ -86,8 +86,9 @@ double ToUnixSeconds(std::chrono::system_clock::time_point when) {
 
 std::chrono::system_clock::time_point FromUnixSeconds(double seconds) {
     if (!std::isfinite(seconds)) seconds = 0.0;
-    return std::chrono::system_clock::time_point(
-        std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(seconds)));
+    // Through whole microseconds: a double holds those exactly for centuries, not nanoseconds.
+    return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::round<std::chrono::microseconds>(std::chrono::duration<double>(seconds))));
 }
 
 }  // namespace engine
