@@ -3,7 +3,6 @@
 // 127.0.0.1 (worker thread, GET, parse) as the main thread sees it.
 
 #include <benchmark/benchmark.h>
-
 #include <httplib.h>
 #include <stdlib.h>
 
@@ -27,7 +26,8 @@ void EventsFileAppend(benchmark::State& state) {
     platform::EventsFile events(dir, engine::SystemWallClock::Instance(), [] { return 4.75f; });
     int level = 0;
     for (auto _ : state)
-        events.Append("events", "level_end", {{"level", std::to_string(++level)}, {"stage_name", "Stage_005"}});
+        events.Append("events", "level_end",
+                      {{"level", std::to_string(++level)}, {"stage_name", "Stage_005"}});
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(EventsFileAppend);
@@ -45,7 +45,8 @@ void RemoteConfigFetchRoundTrip(benchmark::State& state) {
     auto prefs = engine::Prefs::Open(dir);
     engine::Prefs::SetCurrent(prefs.get());
     engine::Workers workers;
-    engine::Settings settings(nlohmann::json{{"remoteConfig", {{"url", "http://127.0.0.1:" + std::to_string(port) + "/"}}}});
+    engine::Settings settings(
+        nlohmann::json{{"remoteConfig", {{"url", "http://127.0.0.1:" + std::to_string(port) + "/"}}}});
     platform::StandInContext context{dir, &settings, false};
     context.Workers = &workers;
     {

@@ -27,7 +27,8 @@ int ServeConfigMain(int argc, const char* const* argv, std::ostream& out, std::o
         out << cli.help();
         return 0;
     } catch (const CLI::ParseError& e) {
-        err << "zorvell " << SERVE_CONFIG_COMMAND << ": " << e.what() << "\nRun with --help for the options.\n";
+        err << "zorvell " << SERVE_CONFIG_COMMAND << ": " << e.what()
+            << "\nRun with --help for the options.\n";
         return EXIT_USAGE;
     }
 

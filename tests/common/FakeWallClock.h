@@ -20,7 +20,8 @@ public:
     long LocalOffsetSeconds(std::chrono::system_clock::time_point) const override { return _offset; }
     /// Moves the clock on by `seconds`.
     void Advance(double seconds) {
-        _now += std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(seconds));
+        _now += std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::duration<double>(seconds));
     }
 
 private:

@@ -76,7 +76,8 @@ TEST(EventsFile, EachCallIsOneWholeJsonLineEvenFromManyThreads) {
     for (auto& thread : threads) thread.join();
     const auto lines = Lines(dir / "events.jsonl");
     ASSERT_EQ(lines.size(), 801u);
-    for (const std::string& line : lines) EXPECT_FALSE(nlohmann::json::parse(line, nullptr, false).is_discarded()) << line;
+    for (const std::string& line : lines)
+        EXPECT_FALSE(nlohmann::json::parse(line, nullptr, false).is_discarded()) << line;
 }
 
 TEST(EventsFile, RotatesPastOneMebibyteKeepingTwoOlderFiles) {

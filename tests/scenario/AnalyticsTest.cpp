@@ -38,8 +38,8 @@ std::vector<nlohmann::ordered_json> ReadEvents(const std::filesystem::path& data
 std::vector<std::string> Describe(const std::vector<nlohmann::ordered_json>& events, std::size_t from = 0) {
     std::vector<std::string> lines;
     for (std::size_t i = from; i < events.size(); ++i)
-        lines.push_back(events[i]["service"].get<std::string>() + " " + events[i]["event"].get<std::string>() + " " +
-                        events[i]["parameters"].dump());
+        lines.push_back(events[i]["service"].get<std::string>() + " " +
+                        events[i]["event"].get<std::string>() + " " + events[i]["parameters"].dump());
     return lines;
 }
 
@@ -50,7 +50,8 @@ std::string FileText(const std::filesystem::path& file) {
     return text.str();
 }
 
-const std::string AD = R"(progression ad {"action":"Show","adType":"Interstitial","adNetwork":"TestNetwork","placement":"","duration":30})";
+const std::string AD =
+    R"(progression ad {"action":"Show","adType":"Interstitial","adNetwork":"TestNetwork","placement":"","duration":30})";
 
 class AnalyticsTest : public ::testing::Test {
 protected:
@@ -67,7 +68,8 @@ protected:
         return lines;
     }
 
-    test::ServiceRig rig{{{"analytics", {{"adNetworkName", "TestNetwork"}}}, {"attribution", {{"apiKey", KEY}}}}};
+    test::ServiceRig rig{
+        {{"analytics", {{"adNetworkName", "TestNetwork"}}}, {"attribution", {{"apiKey", KEY}}}}};
     EventAnalyticsSender* events = nullptr;
     ProgressionAnalyticsSender* progression = nullptr;
 
@@ -82,7 +84,8 @@ TEST_F(AnalyticsTest, LevelEndsAndClosedInterstitialsReportWhatTheDefaultListsHo
     EXPECT_EQ(Since(), (std::vector<std::string>{R"(events level_end {"level":"5","stage_name":"Stage_005"})",
                                                  "events level_5 {}"}));
     events->PostLevelEnd(6, "Stage_006");
-    EXPECT_EQ(Since(), (std::vector<std::string>{R"(events level_end {"level":"6","stage_name":"Stage_006"})"}));
+    EXPECT_EQ(Since(),
+              (std::vector<std::string>{R"(events level_end {"level":"6","stage_name":"Stage_006"})"}));
 
     for (int times : {4, 5}) {
         events->PostEventOnINSTShownIfNeed(times);
@@ -96,14 +99,16 @@ TEST_F(AnalyticsTest, ProgressionEventsNameLevelAndPositionWithThreeDigits) {
     engine::LogCapture capture;
     progression->PostLevelEnd(3, "Stage_014", 12);
     progression->PostLevelEnd(1234, "Stage_007", 7);
-    EXPECT_TRUE(capture.Contains(engine::LogLevel::Info, "level_end: {level: 3, stage_id: 12, stage_name: Stage_014"));
-    EXPECT_EQ(Since(),
-              (std::vector<std::string>{
-                  R"(progression progression {"status":"Complete","progression1":"Level_003","progression2":"Level_Progress"})",
-                  R"(progression progression {"status":"Complete","progression1":"Id_012","progression2":"Stage_Id_Progress"})",
-                  R"(progression progression {"status":"Complete","progression1":"Level_1234","progression2":"Level_Progress"})",
-                  R"(progression progression {"status":"Complete","progression1":"Id_007","progression2":"Stage_Id_Progress"})",
-              }));
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Info,
+                                 "level_end: {level: 3, stage_id: 12, stage_name: Stage_014"));
+    EXPECT_EQ(
+        Since(),
+        (std::vector<std::string>{
+            R"(progression progression {"status":"Complete","progression1":"Level_003","progression2":"Level_Progress"})",
+            R"(progression progression {"status":"Complete","progression1":"Id_012","progression2":"Stage_Id_Progress"})",
+            R"(progression progression {"status":"Complete","progression1":"Level_1234","progression2":"Level_Progress"})",
+            R"(progression progression {"status":"Complete","progression1":"Id_007","progression2":"Stage_Id_Progress"})",
+        }));
     const auto all = ReadEvents(rig.DataDir());
     EXPECT_EQ(all.back()["gameTime"], 0.017) << "game time of the frame, to the millisecond";
     EXPECT_EQ(all.back()["time"], "2026-12-24T10:40:00.000Z") << "the wall clock, UTC";
@@ -122,7 +127,8 @@ TEST(AnalyticsRemote, RemoteMilestonesReplaceTheDefaultOnes) {
     std::vector<std::string> milestones;
     for (const std::string& line : Describe(ReadEvents(fetched.DataDir())))
         if (line.find("level_end") == std::string::npos) milestones.push_back(line);
-    EXPECT_EQ(milestones, (std::vector<std::string>{"events inst_times_1 {}", "events inst_times_2 {}", "events level_50 {}"}));
+    EXPECT_EQ(milestones, (std::vector<std::string>{"events inst_times_1 {}", "events inst_times_2 {}",
+                                                    "events level_50 {}"}));
 }
 
 TEST_F(AnalyticsTest, AttributionConnectsAtStartAndOnEveryResumeAndTheKeyStaysSecret) {
@@ -137,12 +143,16 @@ TEST_F(AnalyticsTest, AttributionConnectsAtStartAndOnEveryResumeAndTheKeyStaysSe
     for (const std::string& line : Since())
         if (line.rfind("attribution", 0) == 0) lines.push_back(line);
     EXPECT_EQ(lines, (std::vector<std::string>{
-                         R"(attribution getInstance {"instance":1})", R"(attribution connect {"instance":1})",
-                         R"(attribution getInstance {"instance":2})", R"(attribution connect {"instance":2})",
-                         R"(attribution getInstance {"instance":3})", R"(attribution connect {"instance":3})",
+                         R"(attribution getInstance {"instance":1})",
+                         R"(attribution connect {"instance":1})",
+                         R"(attribution getInstance {"instance":2})",
+                         R"(attribution connect {"instance":2})",
+                         R"(attribution getInstance {"instance":3})",
+                         R"(attribution connect {"instance":3})",
                      }));
     EXPECT_EQ(FileText(rig.DataDir() / platform::EventsFile::FILE_NAME).find(KEY), std::string::npos);
-    for (const engine::LogLine& line : capture.Lines()) EXPECT_EQ(line.Text.find(KEY), std::string::npos) << line.Text;
+    for (const engine::LogLine& line : capture.Lines())
+        EXPECT_EQ(line.Text.find(KEY), std::string::npos) << line.Text;
 }
 
 // Records the keys it is asked for.
@@ -192,7 +202,8 @@ TEST(AnalyticsGame, AClosedInterstitialIsCountedAndReportedToBothSenders) {
     }
     std::vector<std::string> ads;
     for (const std::string& line : Describe(ReadEvents(options.DataDir)))
-        if (line.find("inst_times") != std::string::npos || line.find("progression ad") == 0) ads.push_back(line);
+        if (line.find("inst_times") != std::string::npos || line.find("progression ad") == 0)
+            ads.push_back(line);
     const std::string ad =
         R"(progression ad {"action":"Show","adType":"Interstitial","adNetwork":"DesktopMediation","placement":"","duration":30})";
     EXPECT_EQ(ads, (std::vector<std::string>{ad, ad, ad, ad, "events inst_times_5 {}", ad}));

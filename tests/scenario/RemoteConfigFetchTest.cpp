@@ -24,12 +24,17 @@ using zorvell::RemoteConfigDataStore;
 // Lines of the store's fetch cycle, in order (other lines left out).
 std::vector<std::string> CycleLines(const engine::LogCapture& capture) {
     static const std::vector<std::string> KNOWN = {
-        "Fetch canceled.",  "Fetch encountered an error.",   "Fetch completed successfully!",
-        "Latest Fetch call still pending.", "Fetch failed for unknown reason", "Remote data loaded and ready.",
+        "Fetch canceled.",
+        "Fetch encountered an error.",
+        "Fetch completed successfully!",
+        "Latest Fetch call still pending.",
+        "Fetch failed for unknown reason",
+        "Remote data loaded and ready.",
     };
     std::vector<std::string> lines;
     for (const std::string& text : capture.Texts(LogLevel::Info))
-        if (std::find(KNOWN.begin(), KNOWN.end(), text) != KNOWN.end() || text.rfind("Fetch throttled until ", 0) == 0)
+        if (std::find(KNOWN.begin(), KNOWN.end(), text) != KNOWN.end() ||
+            text.rfind("Fetch throttled until ", 0) == 0)
             lines.push_back(text);
     return lines;
 }
@@ -43,7 +48,8 @@ RemoteConfigDataStore& ManualStore(test::ServiceRig& rig) {
 }
 
 nlohmann::json Settings(const std::string& url, double timeout = 2.0, double minimumInterval = 0.0) {
-    return {{"remoteConfig", {{"url", url}, {"timeoutSeconds", timeout}, {"minimumFetchIntervalSeconds", minimumInterval}}}};
+    return {{"remoteConfig",
+             {{"url", url}, {"timeoutSeconds", timeout}, {"minimumFetchIntervalSeconds", minimumInterval}}}};
 }
 
 struct Answer {
@@ -59,7 +65,8 @@ struct Answer {
 TEST(RemoteConfigFetch, EachKindOfAnswerLogsItsLinesAndOnlyAGoodOneChangesTheValues) {
     test::TestServer server;
     const std::vector<std::string> ok = {"Fetch completed successfully!", "Remote data loaded and ready."};
-    const std::vector<std::string> failed = {"Fetch encountered an error.", "Fetch failed for unknown reason"};
+    const std::vector<std::string> failed = {"Fetch encountered an error.",
+                                             "Fetch failed for unknown reason"};
     const std::vector<Answer> answers = {
         {"good", "/good", 2.0, ok, "", true},
         {"slow but in time", "/slow", 2.0, ok, "", true},
@@ -98,7 +105,8 @@ TEST(RemoteConfigFetch, EachKindOfAnswerLogsItsLinesAndOnlyAGoodOneChangesTheVal
 TEST(RemoteConfigFetch, AFetchSoonerThanTheMinimumIntervalIsThrottledUntilItsEnd) {
     test::TestServer server;
     test::ServiceRig rig(Settings(server.Url("/good"), 2.0, 3600.0));
-    rig.clock = engine::test::FakeWallClock(engine::FromUnixSeconds(1798070400.0), 3600);  // 2026-12-24 00:00 UTC, UTC+1
+    rig.clock = engine::test::FakeWallClock(engine::FromUnixSeconds(1798070400.0),
+                                            3600);  // 2026-12-24 00:00 UTC, UTC+1
     auto& store = ManualStore(rig);
     store.SetDefaults();
     store.FetchValues();
@@ -108,8 +116,8 @@ TEST(RemoteConfigFetch, AFetchSoonerThanTheMinimumIntervalIsThrottledUntilItsEnd
     engine::LogCapture capture;
     store.FetchValues();
     rig.Frames(2);
-    EXPECT_EQ(CycleLines(capture),
-              (std::vector<std::string>{"Fetch encountered an error.", "Fetch throttled until 2026-12-24 02:00:00"}))
+    EXPECT_EQ(CycleLines(capture), (std::vector<std::string>{"Fetch encountered an error.",
+                                                             "Fetch throttled until 2026-12-24 02:00:00"}))
         << "an hour after the first fetch, in local time";
 
     rig.clock.Advance(3000.0);
@@ -117,7 +125,8 @@ TEST(RemoteConfigFetch, AFetchSoonerThanTheMinimumIntervalIsThrottledUntilItsEnd
     store.FetchValues();
     ASSERT_TRUE(rig.FramesUntil([&] { return !rig.Get<platform::RemoteConfigStandIn>()->FetchInFlight(); }));
     rig.Frame();
-    EXPECT_EQ(CycleLines(capture), (std::vector<std::string>{"Fetch completed successfully!", "Remote data loaded and ready."}));
+    EXPECT_EQ(CycleLines(capture),
+              (std::vector<std::string>{"Fetch completed successfully!", "Remote data loaded and ready."}));
 }
 
 TEST(RemoteConfigFetch, AFetchWhileOneIsInFlightReportsPendingAndTheFirstStillLands) {
@@ -218,10 +227,12 @@ TEST(RemoteConfigFetch, TheStartUpCycleRetriesAFailedCheckAndTheStatusCanBeForce
     auto& store = rig.Add<RemoteConfigDataStore>("RemoteConfig");
     ASSERT_TRUE(rig.FramesUntil([&] { return store.IsAlreadyFetched(); }));
     EXPECT_EQ(capture.Texts(LogLevel::Error).size(), 3u);
-    EXPECT_TRUE(capture.ContainsFragment(LogLevel::Error, "checking and fixing the remote configuration's dependencies failed"));
-    EXPECT_TRUE(capture.Contains(LogLevel::Error,
-                                 "RemoteConfigDataStore: could not resolve all remote configuration dependencies: "
-                                 "UnavailableUpdateRequired"));
+    EXPECT_TRUE(capture.ContainsFragment(
+        LogLevel::Error, "checking and fixing the remote configuration's dependencies failed"));
+    EXPECT_TRUE(
+        capture.Contains(LogLevel::Error,
+                         "RemoteConfigDataStore: could not resolve all remote configuration dependencies: "
+                         "UnavailableUpdateRequired"));
     // Checks at 0.2, 1.0 and 1.8 s; the third starts, and the cycle fetches whatever the status.
     EXPECT_GE(rig.engine->Time().time, 1.8f);
     EXPECT_EQ(rig.engine->FindObjectOfType<RemoteConfigDataStore>(), &store);
@@ -242,8 +253,9 @@ TEST(RemoteConfigFetch, TheInitializerFetchesOnlyWhenAnalyticsIsAvailable) {
         const bool available = std::string(status) == "Available";
         EXPECT_EQ(rig.Get<platform::RemoteConfigStandIn>()->FetchInFlight(), available);
         if (!available) {
-            EXPECT_TRUE(capture.Contains(LogLevel::Error, "AnalyticsServiceInitializer: could not resolve all "
-                                                          "analytics dependencies: UnavailableMissing"));
+            EXPECT_TRUE(capture.Contains(LogLevel::Error,
+                                         "AnalyticsServiceInitializer: could not resolve all "
+                                         "analytics dependencies: UnavailableMissing"));
         }
         ASSERT_TRUE(rig.FramesUntil([&] { return store.IsAlreadyFetched(); }));
     }
@@ -265,7 +277,8 @@ TEST(RemoteConfigFetch, HeadlessResultsArriveAtAFixedGameTimeWhateverTheServersS
             rig.Frame();
             if (store.IsAlreadyFetched()) landed = rig.engine->Time().time;
         }
-        EXPECT_NEAR(landed - started, 0.25f, 0.5f / 60.0f) << "the first frame at least 0.25 s after the start";
+        EXPECT_NEAR(landed - started, 0.25f, 0.5f / 60.0f)
+            << "the first frame at least 0.25 s after the start";
     }
 }
 

@@ -12,8 +12,8 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <thread>
 #include <string>
+#include <thread>
 
 #include "common/FakeWallClock.h"
 #include "common/TempDir.h"
@@ -37,7 +37,8 @@ public:
         engine = std::make_unique<engine::Engine>();
         engine::Services& services = engine->GetServices();
         services.Register<engine::Settings>(std::make_shared<engine::Settings>(std::move(settings)));
-        services.Register<engine::IWallClock>(std::shared_ptr<engine::IWallClock>(&clock, [](engine::IWallClock*) {}));
+        services.Register<engine::IWallClock>(
+            std::shared_ptr<engine::IWallClock>(&clock, [](engine::IWallClock*) {}));
         platform::StandInContext context{_dataDir, services.Get<engine::Settings>(), headless};
         context.Engine = engine.get();
         context.Workers = &workers;

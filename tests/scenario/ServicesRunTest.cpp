@@ -3,7 +3,6 @@
 // events, and a stop signal during a fetch that never ends.
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,7 +25,9 @@ std::filesystem::path AssetsDir() {
     return ZORVELL_SOURCE_DIR "/assets";
 }
 
-void WriteJson(const std::filesystem::path& file, const nlohmann::json& json) { std::ofstream(file) << json.dump(); }
+void WriteJson(const std::filesystem::path& file, const nlohmann::json& json) {
+    std::ofstream(file) << json.dump();
+}
 
 nlohmann::json ReadJson(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -34,8 +35,10 @@ nlohmann::json ReadJson(const std::filesystem::path& file) {
 }
 
 // Runs the app headless in the game scene with `extra` options; returns the exit code.
-int RunGame(const std::filesystem::path& data, std::vector<std::string> extra, std::string* errors = nullptr) {
-    std::vector<std::string> args = {"zorvell", "--headless", "--data-dir", data.string(), "--scene", "GameScene"};
+int RunGame(const std::filesystem::path& data, std::vector<std::string> extra,
+            std::string* errors = nullptr) {
+    std::vector<std::string> args = {"zorvell",     "--headless", "--data-dir",
+                                     data.string(), "--scene",    "GameScene"};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<const char*> argv;
     for (const std::string& arg : args) argv.push_back(arg.c_str());
@@ -61,13 +64,17 @@ TEST(ServicesRun, AServedStageOrderIsPlayedFromTheSecondRunAndADeadServerLeavesT
     const std::string report = (dir / "report.json").string();
     for (const char* expected : {"Stage_001", "Stage_008"}) {
         std::string errors;
-        ASSERT_EQ(RunGame(dir / "data", {"--settings", (dir / "served.json").string(), "--seconds", "2", "--report", report},
-                      &errors),
-                  0)
+        ASSERT_EQ(
+            RunGame(dir / "data",
+                    {"--settings", (dir / "served.json").string(), "--seconds", "2", "--report", report},
+                    &errors),
+            0)
             << errors;
         EXPECT_EQ(FirstStage(report), expected);
     }
-    ASSERT_EQ(RunGame(dir / "fresh", {"--settings", (dir / "closed.json").string(), "--seconds", "3", "--report", report}), 0);
+    ASSERT_EQ(RunGame(dir / "fresh",
+                      {"--settings", (dir / "closed.json").string(), "--seconds", "3", "--report", report}),
+              0);
     EXPECT_EQ(FirstStage(report), "Stage_001");
 }
 
@@ -88,22 +95,26 @@ TEST(ServicesRun, ClearingLevelFiveLeavesItsLevelEndMilestoneAndProgressionLines
         lines.push_back(line["service"].get<std::string>() + " " + line["event"].get<std::string>() + " " +
                         line["parameters"].dump());
     }
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         R"(events level_end {"level":"5","stage_name":"Stage_001"})",
-                         "events level_5 {}",
-                         R"(progression progression {"status":"Complete","progression1":"Level_005","progression2":"Level_Progress"})",
-                         R"(progression progression {"status":"Complete","progression1":"Id_005","progression2":"Stage_Id_Progress"})",
-                     }));
+    EXPECT_EQ(
+        lines,
+        (std::vector<std::string>{
+            R"(events level_end {"level":"5","stage_name":"Stage_001"})",
+            "events level_5 {}",
+            R"(progression progression {"status":"Complete","progression1":"Level_005","progression2":"Level_Progress"})",
+            R"(progression progression {"status":"Complete","progression1":"Id_005","progression2":"Stage_Id_Progress"})",
+        }));
 }
 
 TEST(ServicesRun, AStopSignalDuringAFetchThatNeverAnswersEndsTheRunWithTheSaveClosed) {
     test::TestServer server;
     engine::test::TempDir dir("zorvell-services-run");
-    WriteJson(dir / "never.json", {{"remoteConfig", {{"url", server.Url("/never")}, {"timeoutSeconds", 60}}}});
+    WriteJson(dir / "never.json",
+              {{"remoteConfig", {{"url", server.Url("/never")}, {"timeoutSeconds", 60}}}});
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        const int code = RunGame(dir / "data", {"--settings", (dir / "never.json").string(), "--seconds", "600"});
+        const int code =
+            RunGame(dir / "data", {"--settings", (dir / "never.json").string(), "--seconds", "600"});
         _exit(code);
     }
     // The headless run reaches the fetch's result time at once and waits there for the server.
@@ -112,7 +123,8 @@ TEST(ServicesRun, AStopSignalDuringAFetchThatNeverAnswersEndsTheRunWithTheSaveCl
     kill(child, SIGTERM);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_LT(seconds, 10.0) << "not the fetch's 60 s timeout";

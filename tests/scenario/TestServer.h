@@ -27,9 +27,15 @@ public:
     static constexpr const char* GOOD = R"({"InterstitialFirstShow": 7, "StageIdList": "8,3,7"})";
 
     TestServer() {
-        _server.Get("/good", [](const httplib::Request&, httplib::Response& res) { res.set_content(GOOD, "application/json"); });
-        _server.Get("/garbage", [](const httplib::Request&, httplib::Response& res) { res.set_content("not json {", "text/plain"); });
-        _server.Get("/array", [](const httplib::Request&, httplib::Response& res) { res.set_content("[1, 2, 3]", "application/json"); });
+        _server.Get("/good", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(GOOD, "application/json");
+        });
+        _server.Get("/garbage", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("not json {", "text/plain");
+        });
+        _server.Get("/array", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("[1, 2, 3]", "application/json");
+        });
         _server.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("{\"pad\": \"" + std::string(70 * 1024, 'x') + "\"}", "application/json");
         });
@@ -50,7 +56,8 @@ public:
         });
         _port = _server.bind_to_any_port("127.0.0.1");
         _thread = std::thread([this] { _server.listen_after_bind(); });
-        for (int i = 0; i < 500 && !_server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        for (int i = 0; i < 500 && !_server.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ~TestServer() {
         _stopping = true;
@@ -60,7 +67,9 @@ public:
     TestServer(const TestServer&) = delete;
     TestServer& operator=(const TestServer&) = delete;
 
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(_port) + path;
+    }
     /// The answer of /custom (set before the fetch starts).
     void SetCustom(std::string body) { _custom = std::move(body); }
     int Port() const { return _port; }

@@ -1,9 +1,9 @@
 #include "engine/core/WallClock.h"
 
+#include <fmt/format.h>
 #include <time.h>
 
 #include <cmath>
-#include <fmt/format.h>
 
 namespace engine {
 
@@ -59,7 +59,9 @@ const SystemWallClock& SystemWallClock::Instance() {
     return CLOCK;
 }
 
-std::chrono::system_clock::time_point SystemWallClock::NowUtc() const { return std::chrono::system_clock::now(); }
+std::chrono::system_clock::time_point SystemWallClock::NowUtc() const {
+    return std::chrono::system_clock::now();
+}
 
 long SystemWallClock::LocalOffsetSeconds(std::chrono::system_clock::time_point when) const {
     const time_t t = std::chrono::system_clock::to_time_t(when);
@@ -77,7 +79,8 @@ std::string FormatUtcIso8601(std::chrono::system_clock::time_point when) {
 std::string FormatLocalDateTime(const IWallClock& clock, std::chrono::system_clock::time_point when) {
     const long long local = UnixMilliseconds(when) + 1000LL * clock.LocalOffsetSeconds(when);
     const CivilTime c = ToCivil(local);
-    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", c.year, c.month, c.day, c.hour, c.minute, c.second);
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", c.year, c.month, c.day, c.hour, c.minute,
+                       c.second);
 }
 
 double ToUnixSeconds(std::chrono::system_clock::time_point when) {
@@ -87,8 +90,9 @@ double ToUnixSeconds(std::chrono::system_clock::time_point when) {
 std::chrono::system_clock::time_point FromUnixSeconds(double seconds) {
     if (!std::isfinite(seconds)) seconds = 0.0;
     // Through whole microseconds: a double holds those exactly for centuries, not nanoseconds.
-    return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
-        std::chrono::round<std::chrono::microseconds>(std::chrono::duration<double>(seconds))));
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::round<std::chrono::microseconds>(std::chrono::duration<double>(seconds))));
 }
 
 }  // namespace engine

@@ -43,7 +43,9 @@ void WorkerJob::Cancel() const {
     if (_state) _state->Stop.request_stop();
 }
 
-Workers::~Workers() { CancelAndJoin(DEFAULT_JOIN_SECONDS); }
+Workers::~Workers() {
+    CancelAndJoin(DEFAULT_JOIN_SECONDS);
+}
 
 WorkerJob Workers::Run(std::string name, std::function<void(std::stop_token)> work) {
     std::lock_guard lock(_mutex);
@@ -93,7 +95,8 @@ void Workers::CancelAndJoin(double seconds) {
             entry.Thread.join();
         } else {
             // It holds only what it owns; it ends on its own (its timeouts bound it).
-            Log::Warning("worker '{}' did not stop within {} s; left to finish on its own", entry.Name, seconds);
+            Log::Warning("worker '{}' did not stop within {} s; left to finish on its own", entry.Name,
+                         seconds);
             entry.Thread.detach();
         }
     }

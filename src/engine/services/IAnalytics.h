@@ -51,8 +51,8 @@ public:
     virtual void ProgressionEvent(ProgressionStatus status, const std::string& progression1,
                                   const std::string& progression2) = 0;
     /// `durationSeconds`: how long the ad ran.
-    virtual void AdEvent(AdAction action, AdType type, const std::string& adNetwork, const std::string& placement,
-                         int durationSeconds) = 0;
+    virtual void AdEvent(AdAction action, AdType type, const std::string& adNetwork,
+                         const std::string& placement, int durationSeconds) = 0;
 };
 
 }  // namespace engine

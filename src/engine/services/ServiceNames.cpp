@@ -8,8 +8,9 @@ namespace engine {
 namespace {
 
 constexpr std::array<const char*, 8> DEPENDENCY_NAMES = {
-    "Available",          "UnavailableDisabled",       "UnavailableInvalid",  "UnavailableMissing",
-    "UnavailablePermission", "UnavailableUpdateRequired", "UnavailableUpdating", "UnavailableOther",
+    "Available",           "UnavailableDisabled",   "UnavailableInvalid",
+    "UnavailableMissing",  "UnavailablePermission", "UnavailableUpdateRequired",
+    "UnavailableUpdating", "UnavailableOther",
 };
 
 }  // namespace
@@ -31,33 +32,48 @@ bool ParseDependencyStatus(std::string_view name, DependencyStatus& status) {
 
 const char* ProgressionStatusName(ProgressionStatus status) {
     switch (status) {
-        case ProgressionStatus::Start: return "Start";
-        case ProgressionStatus::Complete: return "Complete";
-        case ProgressionStatus::Fail: return "Fail";
+        case ProgressionStatus::Start:
+            return "Start";
+        case ProgressionStatus::Complete:
+            return "Complete";
+        case ProgressionStatus::Fail:
+            return "Fail";
     }
     return "Complete";
 }
 
 const char* AdActionName(AdAction action) {
     switch (action) {
-        case AdAction::Clicked: return "Clicked";
-        case AdAction::Show: return "Show";
-        case AdAction::FailedShow: return "FailedShow";
-        case AdAction::RewardReceived: return "RewardReceived";
-        case AdAction::Request: return "Request";
-        case AdAction::Loaded: return "Loaded";
+        case AdAction::Clicked:
+            return "Clicked";
+        case AdAction::Show:
+            return "Show";
+        case AdAction::FailedShow:
+            return "FailedShow";
+        case AdAction::RewardReceived:
+            return "RewardReceived";
+        case AdAction::Request:
+            return "Request";
+        case AdAction::Loaded:
+            return "Loaded";
     }
     return "Show";
 }
 
 const char* AdTypeName(AdType type) {
     switch (type) {
-        case AdType::Video: return "Video";
-        case AdType::RewardedVideo: return "RewardedVideo";
-        case AdType::Playable: return "Playable";
-        case AdType::Interstitial: return "Interstitial";
-        case AdType::OfferWall: return "OfferWall";
-        case AdType::Banner: return "Banner";
+        case AdType::Video:
+            return "Video";
+        case AdType::RewardedVideo:
+            return "RewardedVideo";
+        case AdType::Playable:
+            return "Playable";
+        case AdType::Interstitial:
+            return "Interstitial";
+        case AdType::OfferWall:
+            return "OfferWall";
+        case AdType::Banner:
+            return "Banner";
     }
     return "Interstitial";
 }

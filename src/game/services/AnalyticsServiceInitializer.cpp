@@ -14,7 +14,8 @@ void AnalyticsServiceInitializer::Start() {
     engine::MainThreadQueue* mainThread = &GetEngine().MainThread();
     service->CheckDependencies([self, mainThread](engine::DependencyStatus status) {
         mainThread->Post([self, status] {
-            if (AnalyticsServiceInitializer* initializer = self.Get()) initializer->OnDependencyStatus(status);
+            if (AnalyticsServiceInitializer* initializer = self.Get())
+                initializer->OnDependencyStatus(status);
         });
     });
 }

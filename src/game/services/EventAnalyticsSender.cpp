@@ -21,17 +21,21 @@ bool Contains(const RemoteConfigIntList& list, int value) {
 
 // The list in force, or the built-in one without a store.
 RemoteConfigIntList ListOf(RemoteConfigDataSet<RemoteConfigIntList> RemoteConfigDataStore::*record) {
-    if (const RemoteConfigDataStore* store = RemoteConfigDataStore::Instance()) return (store->*record).Value();
+    if (const RemoteConfigDataStore* store = RemoteConfigDataStore::Instance())
+        return (store->*record).Value();
     return std::make_shared<const std::vector<int>>(RemoteConfigDataStore::DefaultConversionTimes());
 }
 
 }  // namespace
 
-void EventAnalyticsSender::Start() { GetEngine().DontDestroyOnLoad(GetGameObject()); }
+void EventAnalyticsSender::Start() {
+    GetEngine().DontDestroyOnLoad(GetGameObject());
+}
 
 void EventAnalyticsSender::PostLevelEnd(int level, const std::string& stageName) {
     if (engine::IEventAnalytics* service = Service())
-        service->LogEvent(service->LevelEndEventName(), {{"level", std::to_string(level)}, {"stage_name", stageName}});
+        service->LogEvent(service->LevelEndEventName(),
+                          {{"level", std::to_string(level)}, {"stage_name", stageName}});
     PostConversionEventIfNeed(level);
 }
 
@@ -42,7 +46,8 @@ void EventAnalyticsSender::PostConversionEventIfNeed(int level) {
 
 void EventAnalyticsSender::PostEventOnINSTShownIfNeed(int times) {
     if (!Contains(ListOf(&RemoteConfigDataStore::ConversionInstTimes), times)) return;
-    if (engine::IEventAnalytics* service = Service()) service->LogEvent("inst_times_" + std::to_string(times));
+    if (engine::IEventAnalytics* service = Service())
+        service->LogEvent("inst_times_" + std::to_string(times));
 }
 
 }  // namespace zorvell

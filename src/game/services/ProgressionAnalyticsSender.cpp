@@ -1,7 +1,8 @@
 #include "game/services/ProgressionAnalyticsSender.h"
 
-#include <cstdint>
 #include <fmt/format.h>
+
+#include <cstdint>
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -39,8 +40,10 @@ void ProgressionAnalyticsSender::PostLevelEnd(int level, const std::string& stag
     engine::Log::Info("level_end: {{level: {}, stage_id: {}, stage_name: {}", level, stageId, stageName);
     engine::IProgressionAnalytics* service = Service();
     if (!service) return;
-    service->ProgressionEvent(engine::ProgressionStatus::Complete, "Level_" + Format000(level), "Level_Progress");
-    service->ProgressionEvent(engine::ProgressionStatus::Complete, "Id_" + Format000(stageId), "Stage_Id_Progress");
+    service->ProgressionEvent(engine::ProgressionStatus::Complete, "Level_" + Format000(level),
+                              "Level_Progress");
+    service->ProgressionEvent(engine::ProgressionStatus::Complete, "Id_" + Format000(stageId),
+                              "Stage_Id_Progress");
 }
 
 void ProgressionAnalyticsSender::PostEventOnINSTShownIfNeed(int /*times*/) {

@@ -8,7 +8,8 @@ namespace {
 
 class AttributionInstance final : public engine::IAttributionInstance {
 public:
-    AttributionInstance(std::shared_ptr<EventsFile> events, int number) : _events(std::move(events)), _number(number) {}
+    AttributionInstance(std::shared_ptr<EventsFile> events, int number)
+        : _events(std::move(events)), _number(number) {}
     void Connect() override { _events->Append("attribution", "connect", {{"instance", _number}}); }
 
 private:
@@ -25,14 +26,17 @@ AnalyticsStandIn::AnalyticsStandIn(const StandInContext& context, std::shared_pt
         if (const auto it = section.find("dependencyStatus"); it != section.end()) {
             if (!it->is_string() ||
                 !engine::ParseDependencyStatus(it->get_ref<const std::string&>(), _dependencyStatus))
-                engine::Log::Error("settings: analytics.dependencyStatus is not a dependency status name; using "
-                                   "Available");
+                engine::Log::Error(
+                    "settings: analytics.dependencyStatus is not a dependency status name; using "
+                    "Available");
         }
     }
     if (_engine) _engine->AddSystem(*this);
 }
 
-AnalyticsStandIn::~AnalyticsStandIn() { Shutdown(); }
+AnalyticsStandIn::~AnalyticsStandIn() {
+    Shutdown();
+}
 
 void AnalyticsStandIn::Shutdown() {
     if (_shutDown) return;
@@ -52,7 +56,9 @@ void AnalyticsStandIn::CheckDependencies(std::function<void(engine::DependencySt
     _ready.push_back([done = std::move(done), status = _dependencyStatus] { done(status); });
 }
 
-void AnalyticsStandIn::Initialize() { _events->Append("progression", "initialize", nlohmann::ordered_json::object()); }
+void AnalyticsStandIn::Initialize() {
+    _events->Append("progression", "initialize", nlohmann::ordered_json::object());
+}
 
 void AnalyticsStandIn::ProgressionEvent(engine::ProgressionStatus status, const std::string& progression1,
                                         const std::string& progression2) {
@@ -92,8 +98,9 @@ bool AttributionStandIn::IsUsableKey(const std::string& apiKey) {
 
 std::shared_ptr<engine::IAttributionInstance> AttributionStandIn::GetInstance(const std::string& apiKey) {
     if (!IsUsableKey(apiKey)) {
-        engine::Log::Error("attribution: the API key (settings attribution.apiKey) is not 32 upper-case letters "
-                           "and digits; not connected");
+        engine::Log::Error(
+            "attribution: the API key (settings attribution.apiKey) is not 32 upper-case letters "
+            "and digits; not connected");
         return nullptr;
     }
     const int number = ++_instances;

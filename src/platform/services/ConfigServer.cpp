@@ -26,7 +26,8 @@ bool ReadFile(const std::filesystem::path& file, std::string& text) {
 
 }  // namespace
 
-std::unique_ptr<ConfigServer> ConfigServer::Start(const std::filesystem::path& file, int port, std::string& error) {
+std::unique_ptr<ConfigServer> ConfigServer::Start(const std::filesystem::path& file, int port,
+                                                  std::string& error) {
     std::string text;
     if (!ReadFile(file, text)) {
         error = "cannot read '" + file.string() + "'";
@@ -61,7 +62,9 @@ std::unique_ptr<ConfigServer> ConfigServer::Start(const std::filesystem::path& f
     return server;
 }
 
-ConfigServer::~ConfigServer() { Stop(); }
+ConfigServer::~ConfigServer() {
+    Stop();
+}
 
 void ConfigServer::Stop() {
     if (!_server) return;

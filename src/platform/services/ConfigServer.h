@@ -28,7 +28,8 @@ public:
 
     /// Starts serving `file` on `port` (0: a free port chosen by the system);
     /// null and `error` when the file cannot be read or the port cannot be bound.
-    static std::unique_ptr<ConfigServer> Start(const std::filesystem::path& file, int port, std::string& error);
+    static std::unique_ptr<ConfigServer> Start(const std::filesystem::path& file, int port,
+                                               std::string& error);
     ~ConfigServer();
     ConfigServer(const ConfigServer&) = delete;
     ConfigServer& operator=(const ConfigServer&) = delete;

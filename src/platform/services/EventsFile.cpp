@@ -21,7 +21,8 @@ std::filesystem::path Backup(const std::filesystem::path& dir, int n) {
 
 }  // namespace
 
-EventsFile::EventsFile(std::filesystem::path dataDir, const engine::IWallClock& clock, std::function<float()> gameTime)
+EventsFile::EventsFile(std::filesystem::path dataDir, const engine::IWallClock& clock,
+                       std::function<float()> gameTime)
     : _dir(std::move(dataDir)), _path(_dir / FILE_NAME), _clock(clock), _gameTime(std::move(gameTime)) {}
 
 EventsFile::~EventsFile() {
@@ -54,7 +55,8 @@ void EventsFile::Append(const std::string& service, const std::string& event,
     nlohmann::ordered_json line;
     line["time"] = engine::FormatUtcIso8601(_clock.NowUtc());
     // Game time to the millisecond, as a number ("gameTime": 4.75).
-    line["gameTime"] = std::isfinite(gameTime) ? std::round(static_cast<double>(gameTime) * 1000.0) / 1000.0 : 0.0;
+    line["gameTime"] =
+        std::isfinite(gameTime) ? std::round(static_cast<double>(gameTime) * 1000.0) / 1000.0 : 0.0;
     line["service"] = service;
     line["event"] = event;
     line["parameters"] = parameters.is_object() ? parameters : nlohmann::ordered_json::object();
@@ -64,7 +66,8 @@ void EventsFile::Append(const std::string& service, const std::string& event,
     std::lock_guard lock(_mutex);
     if (!OpenLocked()) return;
     struct stat st {};
-    if (::fstat(_fd, &st) == 0 && static_cast<std::size_t>(st.st_size) + text.size() > MAX_BYTES && st.st_size > 0) {
+    if (::fstat(_fd, &st) == 0 && static_cast<std::size_t>(st.st_size) + text.size() > MAX_BYTES &&
+        st.st_size > 0) {
         RotateLocked();
         if (!OpenLocked()) return;
     }

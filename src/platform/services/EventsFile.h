@@ -31,13 +31,15 @@ public:
     static constexpr int BACKUPS = 2;
 
     /// `gameTime` gives the game time stamped on each line, seconds.
-    EventsFile(std::filesystem::path dataDir, const engine::IWallClock& clock, std::function<float()> gameTime);
+    EventsFile(std::filesystem::path dataDir, const engine::IWallClock& clock,
+               std::function<float()> gameTime);
     ~EventsFile();
     EventsFile(const EventsFile&) = delete;
     EventsFile& operator=(const EventsFile&) = delete;
 
     /// Appends one line; `parameters` must be an object. Thread-safe.
-    void Append(const std::string& service, const std::string& event, const nlohmann::ordered_json& parameters);
+    void Append(const std::string& service, const std::string& event,
+                const nlohmann::ordered_json& parameters);
     const std::filesystem::path& Path() const { return _path; }
 
 private:

@@ -1,10 +1,10 @@
 #include "platform/services/HttpGet.h"
 
+#include <fmt/format.h>
 #include <httplib.h>
 
 #include <chrono>
 #include <cmath>
-#include <fmt/format.h>
 
 namespace platform {
 
@@ -48,7 +48,8 @@ bool ParseHttpUrl(std::string_view text, HttpUrl& url, std::string& error) {
     return true;
 }
 
-HttpGetResult HttpGet(const HttpUrl& url, double timeoutSeconds, std::size_t maxBodyBytes, std::stop_token stop) {
+HttpGetResult HttpGet(const HttpUrl& url, double timeoutSeconds, std::size_t maxBodyBytes,
+                      std::stop_token stop) {
     HttpGetResult result;
     if (stop.stop_requested()) {
         result.Error = "cancelled";
@@ -61,7 +62,8 @@ HttpGetResult HttpGet(const HttpUrl& url, double timeoutSeconds, std::size_t max
             return result;
         }
         const double seconds = std::isfinite(timeoutSeconds) && timeoutSeconds > 0.0 ? timeoutSeconds : 5.0;
-        const auto timeout = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<double>(seconds));
+        const auto timeout =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<double>(seconds));
         client.set_connection_timeout(timeout);
         client.set_read_timeout(timeout);
         client.set_write_timeout(timeout);

@@ -38,6 +38,7 @@ struct HttpGetResult {
 
 /// GETs `url`; `timeoutSeconds` bounds the connection and each read. A stop
 /// request on `stop` aborts the request at once.
-HttpGetResult HttpGet(const HttpUrl& url, double timeoutSeconds, std::size_t maxBodyBytes, std::stop_token stop);
+HttpGetResult HttpGet(const HttpUrl& url, double timeoutSeconds, std::size_t maxBodyBytes,
+                      std::stop_token stop);
 
 }  // namespace platform

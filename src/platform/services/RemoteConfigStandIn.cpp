@@ -1,9 +1,10 @@
 #include "platform/services/RemoteConfigStandIn.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fmt/format.h>
 
 #include "engine/log/Log.h"
 #include "engine/store/Prefs.h"
@@ -28,7 +29,9 @@ double ReadSeconds(const nlohmann::json& section, const char* key, double fallba
 }
 
 // How log lines name a URL: scheme, host and path, without a query that may carry a token.
-std::string Describe(const HttpUrl& url) { return url.Scheme + "://" + url.HostPort + url.Path.substr(0, url.Path.find('?')); }
+std::string Describe(const HttpUrl& url) {
+    return url.Scheme + "://" + url.HostPort + url.Path.substr(0, url.Path.find('?'));
+}
 
 std::string NumberText(double number) {
     if (std::isfinite(number) && std::trunc(number) == number && std::fabs(number) < 1e15)
@@ -39,7 +42,10 @@ std::string NumberText(double number) {
 }  // namespace
 
 RemoteConfigStandIn::RemoteConfigStandIn(const StandInContext& context)
-    : _engine(context.Engine), _workers(context.Workers), _clock(context.WallClock()), _headless(context.Headless) {
+    : _engine(context.Engine),
+      _workers(context.Workers),
+      _clock(context.WallClock()),
+      _headless(context.Headless) {
     static const nlohmann::json EMPTY = nlohmann::json::object();
     const nlohmann::json& section = context.Settings ? context.Settings->Section(SECTION) : EMPTY;
     if (const auto it = section.find("url"); it != section.end()) {
@@ -53,16 +59,17 @@ RemoteConfigStandIn::RemoteConfigStandIn(const StandInContext& context)
     _minimumFetchIntervalSeconds = ReadSeconds(section, "minimumFetchIntervalSeconds", 0.0);
     _headlessResultSeconds = ReadSeconds(section, "headlessResultSeconds", DEFAULT_HEADLESS_RESULT_SECONDS);
     if (const auto it = section.find("dependencyStatus"); it != section.end()) {
-        if (!it->is_string() || !engine::ParseDependencyStatus(it->get_ref<const std::string&>(), _dependencyStatus))
-            engine::Log::Error("settings: {}.dependencyStatus is not a dependency status name; using Available",
-                               SECTION);
+        if (!it->is_string() ||
+            !engine::ParseDependencyStatus(it->get_ref<const std::string&>(), _dependencyStatus))
+            engine::Log::Error(
+                "settings: {}.dependencyStatus is not a dependency status name; using Available", SECTION);
     }
     if (const auto it = section.find("dependencyCheckFailures"); it != section.end()) {
         if (it->is_number_integer() && it->get<std::int64_t>() >= 0 && it->get<std::int64_t>() < 1000)
             _dependencyCheckFailures = static_cast<int>(it->get<std::int64_t>());
         else
-            engine::Log::Error("settings: {}.dependencyCheckFailures must be a whole number below 1000; using 0",
-                               SECTION);
+            engine::Log::Error(
+                "settings: {}.dependencyCheckFailures must be a whole number below 1000; using 0", SECTION);
     }
 
     engine::Prefs& prefs = engine::Prefs::Current();
@@ -75,15 +82,18 @@ RemoteConfigStandIn::RemoteConfigStandIn(const StandInContext& context)
             // Kept aside, never lost: the next activation replaces the entry.
             const std::string aside = std::string(ACTIVE_VALUES_KEY) + ".corrupt";
             prefs.SetString(aside, text);
-            engine::Log::Error("remote configuration: the saved values under '{}' are not a JSON object; "
-                               "copied to '{}', running on the defaults",
-                               ACTIVE_VALUES_KEY, aside);
+            engine::Log::Error(
+                "remote configuration: the saved values under '{}' are not a JSON object; "
+                "copied to '{}', running on the defaults",
+                ACTIVE_VALUES_KEY, aside);
         }
     }
     if (_engine) _engine->AddSystem(*this);
 }
 
-RemoteConfigStandIn::~RemoteConfigStandIn() { Shutdown(); }
+RemoteConfigStandIn::~RemoteConfigStandIn() {
+    Shutdown();
+}
 
 void RemoteConfigStandIn::Shutdown() {
     if (_shutDown) return;
@@ -94,9 +104,12 @@ void RemoteConfigStandIn::Shutdown() {
     _ready.clear();
 }
 
-float RemoteConfigStandIn::GameTime() const { return _engine ? _engine->Time().time : 0.0f; }
+float RemoteConfigStandIn::GameTime() const {
+    return _engine ? _engine->Time().time : 0.0f;
+}
 
-bool RemoteConfigStandIn::CheckDependencies(std::function<void(engine::DependencyStatus)> done, std::string& error) {
+bool RemoteConfigStandIn::CheckDependencies(std::function<void(engine::DependencyStatus)> done,
+                                            std::string& error) {
     if (_shutDown) {
         error = "the remote configuration has shut down";
         return false;
@@ -110,21 +123,24 @@ bool RemoteConfigStandIn::CheckDependencies(std::function<void(engine::Dependenc
     return true;
 }
 
-void RemoteConfigStandIn::SetDefaults(const std::vector<std::pair<std::string, engine::RemoteConfigDefault>>& defaults) {
+void RemoteConfigStandIn::SetDefaults(
+    const std::vector<std::pair<std::string, engine::RemoteConfigDefault>>& defaults) {
     nlohmann::json map = nlohmann::json::object();
     for (const auto& [key, value] : defaults)
         std::visit([&, &key = key](const auto& v) { map[key] = v; }, value);
     _defaults = std::move(map);
 }
 
-void RemoteConfigStandIn::Fetch(double /*cacheExpirationSeconds*/, std::function<void(engine::FetchOutcome)> done) {
+void RemoteConfigStandIn::Fetch(double /*cacheExpirationSeconds*/,
+                                std::function<void(engine::FetchOutcome)> done) {
     if (_shutDown) return;
     if (_inFlight) {
         // The one in flight brings the values; this request is refused while it runs.
         _ready.push_back([done = std::move(done)] { done(engine::FetchOutcome::Failed); });
         return;
     }
-    auto fail = [this, &done](engine::FetchFailureReason reason, std::chrono::system_clock::time_point until) {
+    auto fail = [this, &done](engine::FetchFailureReason reason,
+                              std::chrono::system_clock::time_point until) {
         engine::FetchInfo info{engine::LastFetchStatus::Failure, reason, until};
         _ready.push_back([this, info, done = std::move(done)] {
             _info = info;
@@ -161,14 +177,17 @@ void RemoteConfigStandIn::Fetch(double /*cacheExpirationSeconds*/, std::function
     auto result = std::make_shared<HttpGetResult>();
     const double timeout = _timeoutSeconds;
     engine::Log::Info("remote configuration: fetching {}", Describe(url));
-    engine::WorkerJob job = _workers->Run("remote-config fetch", [result, url, timeout](std::stop_token stop) {
-        *result = HttpGet(url, timeout, MAX_BODY_BYTES, stop);
-    });
+    engine::WorkerJob job =
+        _workers->Run("remote-config fetch", [result, url, timeout](std::stop_token stop) {
+            *result = HttpGet(url, timeout, MAX_BODY_BYTES, stop);
+        });
     _inFlight = std::make_unique<InFlight>(InFlight{result, job, GameTime(), std::move(done)});
     _info = {engine::LastFetchStatus::Pending, engine::FetchFailureReason::Invalid, {}};
 }
 
-void RemoteConfigStandIn::PollServices() { Deliver(false); }
+void RemoteConfigStandIn::PollServices() {
+    Deliver(false);
+}
 
 void RemoteConfigStandIn::Deliver(bool force) {
     // Completions may start new work (a fetch after a dependency check): take the queue first.
@@ -180,7 +199,8 @@ void RemoteConfigStandIn::Deliver(bool force) {
     }
     if (!_inFlight || _shutDown) return;
     if (_headless && !force) {
-        if (GameTime() + 1e-4f < _inFlight->StartGameTime + static_cast<float>(_headlessResultSeconds)) return;
+        if (GameTime() + 1e-4f < _inFlight->StartGameTime + static_cast<float>(_headlessResultSeconds))
+            return;
         // The result is due now, whatever the network's speed: wait for it here.
         if (!_inFlight->Job.WaitFor(_timeoutSeconds + 1.0, StopRequested)) return;
     } else if (!_inFlight->Job.Done()) {
@@ -196,7 +216,8 @@ void RemoteConfigStandIn::CompleteInFlight() {
     bool ok = got.Ok && ReadAnswer(got.Body, error);
     if (ok) {
         _info = {engine::LastFetchStatus::Success, engine::FetchFailureReason::Invalid, {}};
-        engine::Prefs::Current().SetString(LAST_FETCH_KEY, fmt::format("{:.3f}", engine::ToUnixSeconds(_clock.NowUtc())));
+        engine::Prefs::Current().SetString(LAST_FETCH_KEY,
+                                           fmt::format("{:.3f}", engine::ToUnixSeconds(_clock.NowUtc())));
     } else {
         engine::Log::Warning("remote configuration: fetch failed: {}", error);
         _info = {engine::LastFetchStatus::Failure, engine::FetchFailureReason::Error, {}};
@@ -219,8 +240,9 @@ bool RemoteConfigStandIn::ReadAnswer(const std::string& body, std::string& error
         if (value.is_number() || value.is_string()) {
             values[key] = std::move(value);
         } else {
-            engine::Log::Warning("remote configuration: served key '{}' is neither a number nor a text; ignored",
-                                 key.substr(0, 64));
+            engine::Log::Warning(
+                "remote configuration: served key '{}' is neither a number nor a text; ignored",
+                key.substr(0, 64));
         }
     }
     _fetched = std::move(values);

@@ -60,7 +60,8 @@ public:
 
     // engine::IRemoteConfig
     bool CheckDependencies(std::function<void(engine::DependencyStatus)> done, std::string& error) override;
-    void SetDefaults(const std::vector<std::pair<std::string, engine::RemoteConfigDefault>>& defaults) override;
+    void SetDefaults(
+        const std::vector<std::pair<std::string, engine::RemoteConfigDefault>>& defaults) override;
     void Fetch(double cacheExpirationSeconds, std::function<void(engine::FetchOutcome)> done) override;
     engine::FetchInfo GetInfo() const override { return _info; }
     bool Activate() override;
