@@ -263,25 +263,26 @@ TEST(RemoteConfigFetch, TheInitializerFetchesOnlyWhenAnalyticsIsAvailable) {
 
 TEST(RemoteConfigFetch, HeadlessResultsArriveAtAFixedGameTimeWhateverTheServersSpeed) {
     test::TestServer server;
-    for (const char* path : {"/good", "/slow"}) {
+    // A server that never answers fails at the same game time, after one wait of the timeout.
+    for (const auto& [path, fetched] : {std::pair{"/good", true}, {"/slow", true}, {"/never", false}}) {
         SCOPED_TRACE(path);
-        nlohmann::json settings = Settings(server.Url(path));
+        nlohmann::json settings = Settings(server.Url(path), 1.0);
         settings["remoteConfig"]["headlessResultSeconds"] = 0.25;
         test::ServiceRig rig(settings, /*headless=*/true);
         auto& store = ManualStore(rig);
+        auto* service = rig.Get<platform::RemoteConfigStandIn>();
         const float started = rig.engine->Time().time;
         store.SetDefaults();
         store.FetchValues();
         float landed = -1.0f;
         for (int i = 0; i < 60 && landed < 0.0f; ++i) {
             rig.Frame();
-            if (store.IsAlreadyFetched()) landed = rig.engine->Time().time;
+            if (!service->FetchInFlight()) landed = rig.engine->Time().time;
         }
-        EXPECT_NEAR(landed - started, 0.25f, 0.5f / 60.0f)
-            << "the first frame at least 0.25 s after the start";
+        EXPECT_NEAR(landed - started, 0.25f, 0.5f / 60.0f) << "the first frame at least 0.25 s after the start";
+        EXPECT_EQ(store.IsAlreadyFetched(), fetched);
     }
 }
-
 TEST(RemoteConfigFetch, ActivatedValuesArePlayedFromTheNextStartAndDefaultsNeverDiscardThem) {
     test::TestServer server;
     engine::test::TempDir data("zorvell-services-data");

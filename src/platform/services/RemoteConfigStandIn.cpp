@@ -198,22 +198,29 @@ void RemoteConfigStandIn::Deliver(bool force) {
         completion();
     }
     if (!_inFlight || _shutDown) return;
+    bool abandoned = false;
     if (_headless && !force) {
         if (GameTime() + 1e-4f < _inFlight->StartGameTime + static_cast<float>(_headlessResultSeconds))
             return;
-        // The result is due now, whatever the network's speed: wait for it here.
-        if (!_inFlight->Job.WaitFor(_timeoutSeconds + 1.0, StopRequested)) return;
+        // The result is due now, whatever the network's speed: wait for it here, at most the timeout.
+        if (!_inFlight->Job.WaitFor(_timeoutSeconds, StopRequested)) {
+            if (StopRequested()) return;
+            _inFlight->Job.Cancel();
+            abandoned = !_inFlight->Job.WaitFor(CANCEL_WAIT_SECONDS);
+        }
     } else if (!_inFlight->Job.Done()) {
         return;
     }
-    CompleteInFlight();
+    CompleteInFlight(abandoned);
 }
 
-void RemoteConfigStandIn::CompleteInFlight() {
+void RemoteConfigStandIn::CompleteInFlight(bool abandoned) {
     std::unique_ptr<InFlight> done = std::move(_inFlight);
-    const HttpGetResult& got = *done->Result;
-    std::string error = got.Error;
-    bool ok = got.Ok && ReadAnswer(got.Body, error);
+    // An abandoned worker may still write its result: it is not read.
+    const HttpGetResult nothing;
+    const HttpGetResult& got = abandoned ? nothing : *done->Result;
+    std::string error = abandoned ? fmt::format("no answer within {} s", _timeoutSeconds) : got.Error;
+    const bool ok = !abandoned && got.Ok && ReadAnswer(got.Body, error);
     if (ok) {
         _info = {engine::LastFetchStatus::Success, engine::FetchFailureReason::Invalid, {}};
         engine::Prefs::Current().SetString(LAST_FETCH_KEY,
@@ -251,11 +258,14 @@ bool RemoteConfigStandIn::ReadAnswer(const std::string& body, std::string& error
 
 void RemoteConfigStandIn::Finish(const std::function<bool()>& stop) {
     if (_shutDown) return;
-    if (_inFlight) _inFlight->Job.WaitFor(_timeoutSeconds + 1.0, stop);
+    if (_inFlight) _inFlight->Job.WaitFor(_timeoutSeconds, stop);
     if (stop && stop()) return;
     // A completion may start more work (a fetch after a dependency check): a few rounds.
     for (int round = 0; round < 3 && (!_ready.empty() || _inFlight); ++round) {
-        if (_inFlight && !_inFlight->Job.Done()) break;
+        if (_inFlight && !_inFlight->Job.Done()) {
+            _inFlight->Job.Cancel();  // past its timeout: the run ends without it
+            break;
+        }
         Deliver(true);
     }
 }

@@ -21,7 +21,8 @@
 // a window they arrive in the first frame after the worker has finished; in
 // a headless run a fetch's result arrives in the first frame at least
 // `headlessResultSeconds` of game time after its start, the frame loop
-// waiting there for the worker (bounded by `timeoutSeconds`), so a run plays
+// waiting there for the worker (at most `timeoutSeconds`; past that the
+// fetch is cancelled and fails), so a run plays
 // the same whatever the network's speed. The worker only runs the GET and
 // fills a result that nothing else touches until it has finished.
 
@@ -50,6 +51,8 @@ public:
     static constexpr std::size_t MAX_BODY_BYTES = 64 * 1024;
     static constexpr double DEFAULT_TIMEOUT_SECONDS = 5.0;
     static constexpr double DEFAULT_HEADLESS_RESULT_SECONDS = 0.5;
+    /// Seconds a cancelled worker is given to stop before its fetch is abandoned.
+    static constexpr double CANCEL_WAIT_SECONDS = 0.5;
 
     /// Reads the section and the activated values of earlier runs; joins the
     /// engine's frame loop when the context names an engine.
@@ -91,7 +94,8 @@ private:
     };
     /// Runs ready completions; with `force` a fetch result is taken as soon as the worker is done.
     void Deliver(bool force);
-    void CompleteInFlight();
+    /// Hands the finished (or, `abandoned`, given up) fetch to its completion.
+    void CompleteInFlight(bool abandoned);
     /// Fills `_fetched` from a 200 answer; false and `error` when it is not a JSON object.
     bool ReadAnswer(const std::string& body, std::string& error);
     const nlohmann::json* Lookup(std::string_view key) const;
