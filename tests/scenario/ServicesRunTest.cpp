@@ -3,7 +3,10 @@
 // events, and a stop signal during a fetch that never ends.
 
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,10 +109,20 @@ TEST(ServicesRun, ClearingLevelFiveLeavesItsLevelEndMilestoneAndProgressionLines
 }
 
 TEST(ServicesRun, AStopSignalDuringAFetchThatNeverAnswersEndsTheRunWithTheSaveClosed) {
-    test::TestServer server;
+    // A listening socket nobody reads: connections complete and no answer ever comes.
+    // No server thread either, so the process forks with one thread only.
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 8), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
     engine::test::TempDir dir("zorvell-services-run");
-    WriteJson(dir / "never.json",
-              {{"remoteConfig", {{"url", server.Url("/never")}, {"timeoutSeconds", 60}}}});
+    WriteJson(dir / "never.json", {{"remoteConfig", {{"url", url}, {"timeoutSeconds", 60}}}});
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -130,6 +143,7 @@ TEST(ServicesRun, AStopSignalDuringAFetchThatNeverAnswersEndsTheRunWithTheSaveCl
     EXPECT_LT(seconds, 10.0) << "not the fetch's 60 s timeout";
     EXPECT_FALSE(std::filesystem::exists(dir / "data" / "prefs.sqlite3-wal")) << "the save was closed";
     EXPECT_TRUE(engine::Prefs::Open(dir / "data")->IsPersistent()) << "the lock was released";
+    close(listener);
 }
 
 }  // namespace
