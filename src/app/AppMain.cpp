@@ -88,6 +88,8 @@ int RunGame(const AppOptions& options, RunInputs& inputs, std::ostream& out, std
     int code = options.Headless ? RunHeadlessLoop(host, run, options.Fps, screenshot, stats)
                                 : RunWindowLoop(host, *window, run, screenshot, stats);
     engine::Log::Info(stats.Describe(options.Headless ? "headless loop" : "window loop"));
+    // A fetch still in flight is awaited (bounded) so the next run gets its values; a signal ends at once.
+    if (!platform::StopRequested()) host.FinishServices(platform::StopRequested);
 
     for (const ScreenshotPlan::Shot& shot : screenshot.Shots()) {
         if (shot.Taken) continue;

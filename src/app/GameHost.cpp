@@ -23,6 +23,7 @@ GameHost::GameHost(const RunInputs& inputs, const AppOptions& options) {
     _prefs = engine::Prefs::Open(inputs.DataDir);
     engine::Prefs::SetCurrent(_prefs.get());
 
+    _workers = std::make_unique<engine::Workers>();
     engine::EngineDef def;
     def.seed = inputs.Seed;
     _engine = std::make_unique<engine::Engine>(def);
@@ -45,14 +46,20 @@ GameHost::GameHost(const RunInputs& inputs, const AppOptions& options) {
     _launch->Fps = options.Fps;
     _launch->Seed = inputs.Seed;
     services.Register<engine::LaunchOptions>(_launch);
-    platform::RegisterStandIns(services,
-                               {inputs.DataDir, services.Get<engine::Settings>(), options.Headless});
+    platform::StandInContext standIns{inputs.DataDir, services.Get<engine::Settings>(), options.Headless};
+    standIns.Engine = _engine.get();
+    standIns.Workers = _workers.get();
+    platform::RegisterStandIns(services, standIns);
 
     RegisterComponents();
     RegisterScenes();
 }
 
 GameHost::~GameHost() {
+    // Stand-ins drop their completions and their workers stop before anything
+    // they could reach goes; a worker stuck past the bounded wait owns only its own result.
+    platform::ShutdownStandIns(_engine->GetServices());
+    _workers->CancelAndJoin(engine::Workers::DEFAULT_JOIN_SECONDS);
     // Systems leave the engine's frame loop before it goes.
     _ui.reset();
     _render.reset();
@@ -61,6 +68,10 @@ GameHost::~GameHost() {
     engine::Prefs::SetCurrent(nullptr);
     _prefs.reset();
     engine::Log::Close();
+}
+
+void GameHost::FinishServices(const std::function<bool()>& stop) {
+    platform::FinishStandIns(_engine->GetServices(), stop);
 }
 
 void GameHost::RegisterComponents() {

@@ -9,6 +9,7 @@
 //   host.GetEngine().LoadSceneNow(scene);
 //   engine::RunSession run(host.GetEngine(), def, host.ScriptHooks());
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "app/AppOptions.h"
 #include "app/RunInputs.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Workers.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/run/InputScriptPlayer.h"
@@ -47,6 +49,13 @@ public:
     const std::vector<std::string>& SceneNames() const { return _sceneNames; }
     /// Measures text for the UI (the drawer's, so layout matches what is drawn).
     void SetTextMeasurer(engine::TextMeasurer* measurer) { _ui->SetTextMeasurer(measurer); }
+    /// At a normal end of the run: lets a fetch in flight finish (bounded by
+    /// its timeout; `stop` cuts the wait short) and delivers its result, so
+    /// what it brought is kept for the next run.
+    void FinishServices(const std::function<bool()>& stop);
+    /// Worker threads of the service stand-ins.
+    engine::Workers& Workers() { return *_workers; }
+
     /// Hooks of an input script into this game.
     engine::InputScriptPlayer::Hooks ScriptHooks() {
         return engine::InputScriptPlayer::EngineHooks(*_engine, *_ui);
@@ -59,6 +68,8 @@ private:
     // Declared in the order of construction; destroyed in reverse, so the
     // engine's objects go before the save they may write to.
     std::unique_ptr<engine::Prefs> _prefs;
+    /// Cancelled and joined (bounded) before the engine, the save and the log close.
+    std::unique_ptr<engine::Workers> _workers;
     std::unique_ptr<engine::Engine> _engine;
     std::unique_ptr<engine::PhysicsSystem> _physics;
     std::unique_ptr<engine::RenderSystem> _render;

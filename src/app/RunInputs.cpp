@@ -70,23 +70,22 @@ std::optional<RunInputs> PrepareRun(const AppOptions& options, const std::filesy
     inputs.AssetsDir = assetsDir;
 
     std::string error;
+    const std::filesystem::path shipped = assetsDir / "settings" / DEFAULT_SETTINGS_FILE;
+    std::error_code ec;
+    if (std::filesystem::exists(shipped, ec)) {
+        // A broken shipped file is our fault, not the user's: log it and run on defaults.
+        if (auto settings = engine::Settings::Load(shipped, error))
+            inputs.Settings = std::move(*settings);
+        else
+            engine::Log::Error("{}; running on default settings", error);
+    }
     if (!options.SettingsFile.empty()) {
         auto settings = engine::Settings::Load(options.SettingsFile, error);
         if (!settings) {
             err << "zorvell: --settings: " << error << "\n";
             return std::nullopt;
         }
-        inputs.Settings = std::move(*settings);
-    } else {
-        const std::filesystem::path shipped = assetsDir / "settings" / DEFAULT_SETTINGS_FILE;
-        std::error_code ec;
-        if (std::filesystem::exists(shipped, ec)) {
-            // A broken shipped file is our fault, not the user's: log it and run on defaults.
-            if (auto settings = engine::Settings::Load(shipped, error))
-                inputs.Settings = std::move(*settings);
-            else
-                engine::Log::Error("{}; running on default settings", error);
-        }
+        inputs.Settings.Overlay(*settings);
     }
 
     if (options.Stage && !StageExists(*options.Stage, assetsDir, err)) return std::nullopt;

@@ -32,9 +32,9 @@ struct RunInputs {
     std::uint64_t Seed = 1;
 };
 
-/// Name of the shipped settings file under the assets' settings/ folder,
-/// used when no --settings is given.
-constexpr const char* DEFAULT_SETTINGS_FILE = "Settings.json";
+/// Name of the shipped settings file under the assets' settings/ folder;
+/// a --settings file is laid over it key by key.
+constexpr const char* DEFAULT_SETTINGS_FILE = "services.json";
 
 /// Reads and checks what `options` names; on a problem prints one line to `err` and returns nothing.
 std::optional<RunInputs> PrepareRun(const AppOptions& options, const std::filesystem::path& assetsDir,

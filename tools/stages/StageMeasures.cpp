@@ -70,6 +70,7 @@ bool StageReplays::Clears(const SwipePlan& plan) {
     run.AssetsDir = _def.AssetsDir;
     run.StageId = _stageId;
     run.SkinId = _def.SkinId;
+    run.SettingsFile = _def.SettingsFile;
     run.Script = plan.ToScript();
     run.Seconds = _def.SolutionSeconds;
     run.StopAtOutcome = true;

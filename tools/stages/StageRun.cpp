@@ -136,6 +136,7 @@ StageRunResult PlayStage(const StageRunDef& def) {
     options.Fps = def.Fps;
     options.Seed = def.Seed;
     options.Seconds = def.Seconds;
+    options.SettingsFile = def.SettingsFile;
     std::ostringstream prepareErrors;
     std::optional<app::RunInputs> inputs = app::PrepareRun(options, def.AssetsDir, prepareErrors);
     if (!inputs) {
@@ -179,11 +180,15 @@ StageRunResult PlayStage(const StageRunDef& def) {
             engine.Frame(delta);
             run.AfterFrame();
             result.Stats.Add(std::chrono::duration<double>(Clock::now() - frameStart).count());
-            if (!result.Area && run.Events().Count(engine::RunEvents::LEVEL_LOADED) > 0)
+            if (!result.Area && run.Events().Count(engine::RunEvents::LEVEL_LOADED) > 0) {
                 result.Area = LiveStageArea();
+                // The stage camera has framed the level by the end of its first frame.
+                result.ReferencePixelsPerWorldUnit = ReferencePixelsPerWorldUnit();
+            }
             if (def.StopAtOutcome && HasOutcome(run.Events())) break;
         }
         result.Stats.WallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        host.FinishServices({});
         result.Report = run.Report();
     }
     return result;

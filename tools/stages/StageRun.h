@@ -50,6 +50,8 @@ struct StageRunDef {
     /// Skin the player plays in (an id of the scene's skin collection), selected
     /// in the run's save before the first frame; empty: the save's own selection.
     std::optional<int> SkinId;
+    /// Settings laid over the shipped ones (--settings); empty: the shipped ones.
+    std::filesystem::path SettingsFile;
     /// Data directory to play in and keep; empty: a fresh temporary one, removed afterwards.
     std::filesystem::path DataDir;
     engine::InputScript Script;
@@ -90,7 +92,8 @@ struct StageRunResult {
 
     /// The play area of the first stage loaded (empty when none loaded or it has no colliders).
     std::optional<zorvell::PlayArea> Area;
-    /// Reference-screen pixels per world unit on the z = 0 plane (0 when no camera sees it).
+    /// Reference-screen pixels per world unit on the z = 0 plane (0 when no camera sees it), as the
+    /// camera frames the first level loaded (before that level: as the scene's camera starts).
     float ReferencePixelsPerWorldUnit = 0.0f;
 };
 

@@ -381,6 +381,7 @@ StageVerdict VerifyStage(const ShippedStage& stage, const VerifyDef& def, int po
 
     StageRunDef run;
     run.AssetsDir = def.AssetsDir;
+    run.SettingsFile = def.SettingsFile;
     run.StageId = stage.Id;
     run.SkinId = def.SkinId;
     run.Script = *script;

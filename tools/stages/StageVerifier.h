@@ -83,6 +83,8 @@ struct VerifyDef {
     std::filesystem::path AssetsDir;
     /// Only the baseline: the solution clears, no goal without input.
     bool Baseline = false;
+    /// Settings laid over the shipped ones in every run (--settings); empty: the shipped ones.
+    std::filesystem::path SettingsFile;
     /// Game seconds the stage is watched without input.
     float IdleSeconds = 20.0f;
     /// Game seconds after which a solution run is given up.

@@ -64,6 +64,9 @@ int VerifyStagesMain(int argc, const char* const* argv, const std::filesystem::p
     cli.add_option("--seed", def.Seed, "Seed of the jitter and the random play (default 1)")->type_name("N");
     cli.add_flag("--draw-list", def.BuildDrawList, "Build the draw list every frame, as a window does");
     cli.add_option("--skin", def.SkinId, "Play every stage in skin ID (default the first)")->type_name("ID");
+    cli.add_option("--settings", def.SettingsFile, "JSON settings laid over the shipped ones in every run")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile);
     cli.add_flag("--verbose", verbose, "Show the game's whole log on the console");
     try {
         cli.parse(argc, argv);

@@ -418,6 +418,7 @@ void Engine::Frame(float realDelta) {
     while (static_cast<double>(_stepsSinceOrigin + 1) * FIXED_STEP <= (_time - _stepOrigin) + 1e-6) FixedStep();
 
     for (EngineSystem* system : std::vector<EngineSystem*>(_systems)) system->Input();
+    for (EngineSystem* system : std::vector<EngineSystem*>(_systems)) system->PollServices();
     _mainThread.Drain();
 
     ForEachStarted(&Component::Update);

@@ -14,8 +14,9 @@
 //      then contact and trigger callbacks), then sequences waiting for the
 //      physics step. Game time inside a step is that step's own time and the
 //      delta is 0.02;
-//   3. the systems' input pass (pointer events), then work posted from other
-//      threads (the main-thread queue);
+//   3. the systems' input pass (pointer events), then the systems' service
+//      poll (outside services deliver their completions), then work posted
+//      from other threads (the main-thread queue);
 //   4. Update of every component;
 //   5. sequences waiting a frame, for seconds or for a condition, then delayed
 //      calls, each in the order they were scheduled;
@@ -73,6 +74,8 @@ public:
     virtual void PhysicsStep(float /*dt*/) {}
     /// Frame step 3: deliver input.
     virtual void Input() {}
+    /// Frame step 3, after input: an outside service's stand-in delivers its completions.
+    virtual void PollServices() {}
     /// Frame step 7.
     virtual void Render() {}
     /// A scene is about to be unloaded (its objects are already destroyed).

@@ -15,7 +15,19 @@ const nlohmann::json& EmptyObject() {
     return EMPTY;
 }
 
+void OverlayObject(nlohmann::json& base, const nlohmann::json& over) {
+    for (const auto& [key, value] : over.items()) {
+        auto it = base.find(key);
+        if (it != base.end() && it->is_object() && value.is_object())
+            OverlayObject(*it, value);
+        else
+            base[key] = value;
+    }
+}
+
 }  // namespace
+
+void Settings::Overlay(const Settings& over) { OverlayObject(_root, over._root); }
 
 Settings::Settings() : _root(nlohmann::json::object()) {}
 

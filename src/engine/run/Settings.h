@@ -36,6 +36,10 @@ public:
     /// Reads and parses a file; an unreadable or oversized file or bad JSON gives nothing and `error`.
     static std::optional<Settings> Load(const std::filesystem::path& file, std::string& error);
 
+    /// Lays `over` on top of these settings key by key: objects merge
+    /// recursively, any other value replaces the one here.
+    void Overlay(const Settings& over);
+
     /// The settings of the running engine, or empty settings when none are registered.
     static const Settings& Current();
 

@@ -11,5 +11,7 @@
 // Interfaces (each added with the issue that needs it):
 //   IHaptics.h        one impact of light, medium or heavy strength
 //   IAdNetwork.h      the ad-mediation SDK: start-up, interstitial, rewarded, banner, MREC
-//   (ads, remote configuration, analytics, attribution, notifications,
-//    review and browser follow the same pattern)
+//   IRemoteConfig.h   defaults, asynchronous fetch, activation, active values
+//   IAnalytics.h      event analytics and progression analytics
+//   IAttribution.h    an instance per API key, connected at start and on resume
+//   (notifications, review and browser follow the same pattern)

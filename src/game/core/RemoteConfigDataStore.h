@@ -10,8 +10,23 @@
 // for a fetch. `DefaultValues()` is the map registered with the service;
 // `ApplyValues(values)` copies the service's active values into the records
 // (numbers for the scalars, texts for the lists, see RemoteConfigText.h).
-// Values may be applied from a worker thread: each record is replaced by one
-// atomic store, so a reader sees the old or the new value of a record.
+// Each record is replaced by one atomic store, so a reader sees the old or
+// the new value of a record.
+//
+// The fetch cycle, against the engine's IRemoteConfig service:
+//   creation       defaults registered and the service's active values (the
+//                  last run's activation) applied at once, so values fetched
+//                  in one run are played from the next start on;
+//   first frame    the object survives scene loads; 0.2 s later _Delay();
+//   _Delay()       the service's dependency check; when it cannot start, an
+//                  error line and _Delay() again 0.8 s later, without limit;
+//   check done     status logged; SetDefaults(), FetchValues(), ApplyValues();
+//   fetch done     VersionFetchComplete: outcome and status logged; on success
+//                  the values are activated and applied, IsAlreadyFetched
+//                  becomes true and OnFetched is posted to the main thread.
+// The service delivers completions on the main thread; each holds a weak
+// reference to the store and does nothing once the store is gone. Without a
+// service nothing is fetched (one warning) and the defaults stay.
 
 #include <atomic>
 #include <functional>
@@ -22,12 +37,14 @@
 
 #include "game/core/RemoteConfigDataSet.h"
 #include "game/core/RemoteConfigValues.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/services/IRemoteConfig.h"
 #include "game/core/SingletonComponent.h"
 
 namespace zorvell {
 
 /// A default as registered with the service: 32-bit int, float or text.
-using RemoteConfigDefaultValue = std::variant<int, float, std::string>;
+using RemoteConfigDefaultValue = engine::RemoteConfigDefault;
 /// Key and default of every tuning value, in the store's field order.
 using RemoteConfigDefaults = std::vector<std::pair<std::string, RemoteConfigDefaultValue>>;
 
@@ -38,6 +55,11 @@ public:
     /// Seconds.
     static constexpr float DEFAULT_INTERSTITIAL_INTERVAL = 30.0f;
     static constexpr int DEFAULT_SKIN_PROGRESS_AB_PATTERN = 1;
+    /// Seconds from the first frame to the first dependency check, and between retries.
+    static constexpr float FIRST_CHECK_DELAY = 0.2f;
+    static constexpr float CHECK_RETRY_DELAY = 0.8f;
+    /// Name of the delayed call of _Delay().
+    static constexpr const char* DELAY = "_Delay";
     /// The built-in conversion milestones (both conversion lists start with these).
     static std::vector<int> DefaultConversionTimes();
     /// The built-in stage order: 1–115 with 7, 11 and 20 moved to the end.
@@ -68,20 +90,39 @@ public:
     /// as its comma-joined text.
     static RemoteConfigDefaults DefaultValues();
 
+    /// Registers DefaultValues() with the service (activated values stay in force).
+    void SetDefaults();
+    /// Starts a fetch with a cache expiry of 0; its end goes to VersionFetchComplete.
+    void FetchValues();
+    /// Copies the service's active values into the records (nothing without a service).
+    void ApplyValues();
+
     /// Copies the service's active values into the records. Scalars: the
     /// number, converted by RemoteConfigText::ToInt / ToFloat; a scalar the
     /// service cannot give as a number keeps its value and logs an error
     /// naming the key. Lists: the text, parsed by RemoteConfigText::ParseIntList,
     /// each read on its own; a list the service cannot give as text keeps its
-    /// value and logs "[ERROR] in ApplyValues()" and "<key>: <reason>". Ends
-    /// with the line "----RC ApplyValue-----". Safe to call off the main thread.
+    /// value and logs "[ERROR] in ApplyValues()" and "<key>: <reason>". An
+    /// InterstitialInterval that is not a finite number keeps the value in
+    /// force (an error line). Ends with the line "----RC ApplyValue-----".
     void ApplyValues(const RemoteConfigValues& values);
 
+protected:
+    void Awake() override;
+    void Start() override;
+
 private:
+    engine::IRemoteConfig* Service() const;
+    void _Delay();
+    void OnDependencyStatus(engine::DependencyStatus status);
+    void VersionFetchComplete(engine::FetchOutcome outcome);
     void ApplyInt(RemoteConfigDataSet<int>& record, const RemoteConfigValues& values);
     void ApplyList(RemoteConfigDataSet<RemoteConfigIntList>& record, const RemoteConfigValues& values);
 
     std::atomic<bool> _isAlreadyFetched{false};
+    /// Posts work to the main thread; taken at the first frame.
+    engine::MainThreadQueue* _mainContext = nullptr;
+    bool _warnedNoService = false;
 };
 
 }  // namespace zorvell

@@ -19,6 +19,8 @@
 #include "game/ads/RewardIntegrator.h"
 #include "game/core/ClearedLevel.h"
 #include "game/core/RemoteConfigDataStore.h"
+#include "game/services/EventAnalyticsSender.h"
+#include "game/services/ProgressionAnalyticsSender.h"
 
 namespace zorvell {
 
@@ -281,7 +283,7 @@ void StageManager::OnSkipReward() {
     OnGoal(_stageIndex);
 }
 
-void StageManager::OnGoal(int /*index*/) {
+void StageManager::OnGoal(int index) {
     if (_goalCounted) return;  // one clear per level load, whoever reports it
     _goalCounted = true;
     const int level = LevelInPlay();
@@ -290,6 +292,14 @@ void StageManager::OnGoal(int /*index*/) {
     PostRunEvent(engine::RunEvents::CLEAR_SCREEN, level);
     _stageFaillureCount = 0;
     ClearedLevel::SetValue(level);  // the count of cleared levels, now including this one
+
+    // Both senders get the level just cleared, read back after the write.
+    const int cleared = ClearedLevel::Value();
+    const Stage* stage = _stageInstance.Get();
+    const std::string stageName = stage ? stage->GetGameObject().Name() : std::string();
+    if (EventAnalyticsSender* events = EventAnalyticsSender::Instance()) events->PostLevelEnd(cleared, stageName);
+    if (ProgressionAnalyticsSender* progression = ProgressionAnalyticsSender::Instance())
+        progression->PostLevelEnd(cleared, stageName, index + 1);
 }
 
 void StageManager::ShowFailResult() {
@@ -321,17 +331,19 @@ void StageManager::ShowInterstitialIfNeed() {
 }
 
 void StageManager::OnInterstitialDismissed() {
-    const int count = InterstitialShowTimes::Value() + 1;
+    // A damaged count at the largest int stays there rather than overflowing.
+    const int shown = InterstitialShowTimes::Value();
+    const int count = shown < std::numeric_limits<int>::max() ? shown + 1 : shown;
     InterstitialShowTimes::SetValue(count);
     ReportInterstitialShown(count);
     if (InterstitialTimer* timer = InterstitialTimer::Instance()) timer->StartTimer();
     Init();
 }
 
-void StageManager::ReportInterstitialShown(int /*count*/) {
-    // Both analytics senders report the closed interstitial here, with the new
-    // count: EventAnalyticsSender's PostEventOnINSTShownIfNeed(count), then
-    // ProgressionAnalyticsSender's, each when its instance is present.
+void StageManager::ReportInterstitialShown(int count) {
+    if (EventAnalyticsSender* events = EventAnalyticsSender::Instance()) events->PostEventOnINSTShownIfNeed(count);
+    if (ProgressionAnalyticsSender* progression = ProgressionAnalyticsSender::Instance())
+        progression->PostEventOnINSTShownIfNeed(count);
 }
 
 void StageManager::PostRunEvent(const char* name, int level) const {

@@ -1,8 +1,10 @@
 #include "platform/services/StandIns.h"
 
 #include "engine/log/Log.h"
+#include "platform/services/AnalyticsStandIn.h"
 #include "platform/services/ControllerRumble.h"
 #include "platform/services/SimulatedAdNetwork.h"
+#include "platform/services/RemoteConfigStandIn.h"
 
 namespace platform {
 
@@ -11,12 +13,14 @@ const std::vector<StandIn>& StandInTable() {
     //   haptics        -> engine/services/IHaptics.h, a rumble on a game controller
     //   ads            -> simulated mediation SDK (full-screen overlays, banner, MREC)
     //   remoteConfig   -> defaults, HTTP fetch on a worker thread, values kept in Prefs
-    //   analytics      -> events.jsonl in the data directory
+    //   analytics      -> events.jsonl in the data directory (with attribution)
     //   notifications, review, browser
     // Rows are added with each service's interface.
     static const std::vector<StandIn> TABLE{
         {"haptics", RegisterControllerRumble},
         {"ads", RegisterSimulatedAdNetwork},
+        {"remoteConfig", RegisterRemoteConfigStandIn},
+        {"analytics", RegisterAnalyticsStandIns},
     };
     return TABLE;
 }
@@ -31,6 +35,15 @@ std::vector<std::string> RegisterStandIns(engine::Services& services, const Stan
     }
     engine::Log::Info("service stand-ins: {}", list.empty() ? std::string("none") : list);
     return names;
+}
+
+void FinishStandIns(engine::Services& services, const std::function<bool()>& stop) {
+    if (auto* remoteConfig = services.Get<RemoteConfigStandIn>()) remoteConfig->Finish(stop);
+}
+
+void ShutdownStandIns(engine::Services& services) {
+    if (auto* remoteConfig = services.Get<RemoteConfigStandIn>()) remoteConfig->Shutdown();
+    if (auto* analytics = services.Get<AnalyticsStandIn>()) analytics->Shutdown();
 }
 
 }  // namespace platform

@@ -15,11 +15,18 @@
 //   platform::RegisterStandIns(engine.GetServices(), {dataDir, &settings, headless});
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Services.h"
+#include "engine/core/WallClock.h"
+#include "engine/core/Workers.h"
 #include "engine/run/Settings.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace platform {
 
@@ -31,6 +38,15 @@ struct StandInContext {
     const engine::Settings* Settings = nullptr;
     /// True in a windowless run: stand-ins show nothing on screen of their own.
     bool Headless = false;
+    /// The engine; a stand-in may hook its frame loop (engine::EngineSystem).
+    engine::Engine* Engine = nullptr;
+    /// Where a stand-in runs blocking work (owned by the app, joined at shutdown).
+    engine::Workers* Workers = nullptr;
+    /// Wall clock for time stamps and throttling; null: the system clock.
+    const engine::IWallClock* Clock = nullptr;
+
+    /// The wall clock to use.
+    const engine::IWallClock& WallClock() const { return Clock ? *Clock : engine::SystemWallClock::Instance(); }
 };
 
 /// One row of the stand-in table.
@@ -46,5 +62,12 @@ const std::vector<StandIn>& StandInTable();
 
 /// Registers every stand-in of the table in `services`; returns their names.
 std::vector<std::string> RegisterStandIns(engine::Services& services, const StandInContext& context);
+
+/// At a normal end of the run: lets work in flight finish (each stand-in
+/// bounds its own wait; `stop` cuts it short) and delivers its completions.
+void FinishStandIns(engine::Services& services, const std::function<bool()>& stop);
+/// Before the engine goes: stand-ins leave its frame loop and drop their
+/// completions; the workers are cancelled and joined by the caller.
+void ShutdownStandIns(engine::Services& services);
 
 }  // namespace platform

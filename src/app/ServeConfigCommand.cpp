@@ -1,0 +1,50 @@
+#include "app/ServeConfigCommand.h"
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <thread>
+
+#include "app/CommandLine.h"
+#include "engine/log/Log.h"
+#include "platform/os/StopSignals.h"
+#include "platform/services/ConfigServer.h"
+
+namespace app {
+
+int ServeConfigMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    CLI::App cli{"Serves a JSON file as the remote configuration on 127.0.0.1 until Ctrl+C.",
+                 std::string("zorvell ") + SERVE_CONFIG_COMMAND};
+    cli.set_help_flag("-h,--help", "Print this help and exit");
+    std::string file;
+    int port = 8080;
+    cli.add_option("FILE", file, "The JSON file to serve")->required();
+    cli.add_option("--port", port, "Port on 127.0.0.1 (default 8080; 0: any free port)")
+        ->type_name("N")
+        ->check(CLI::Range(0, 65535));
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        out << cli.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        err << "zorvell " << SERVE_CONFIG_COMMAND << ": " << e.what()
+            << "\nRun with --help for the options.\n";
+        return EXIT_USAGE;
+    }
+
+    platform::InstallStopSignals();
+    std::string error;
+    auto server = platform::ConfigServer::Start(file, port, error);
+    if (!server) {
+        err << "zorvell " << SERVE_CONFIG_COMMAND << ": " << error << "\n";
+        return 1;
+    }
+    out << "serving " << file << " at http://" << platform::ConfigServer::HOST << ":" << server->Port()
+        << "/ (Ctrl+C to stop)" << std::endl;
+    while (!platform::StopRequested()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    server->Stop();
+    out << "stopped" << std::endl;
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,81 @@
+#include <array>
+
+#include "engine/services/IAnalytics.h"
+#include "engine/services/IRemoteConfig.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::array<const char*, 8> DEPENDENCY_NAMES = {
+    "Available",           "UnavailableDisabled",   "UnavailableInvalid",
+    "UnavailableMissing",  "UnavailablePermission", "UnavailableUpdateRequired",
+    "UnavailableUpdating", "UnavailableOther",
+};
+
+}  // namespace
+
+const char* DependencyStatusName(DependencyStatus status) {
+    const auto index = static_cast<std::size_t>(status);
+    return index < DEPENDENCY_NAMES.size() ? DEPENDENCY_NAMES[index] : "UnavailableOther";
+}
+
+bool ParseDependencyStatus(std::string_view name, DependencyStatus& status) {
+    for (std::size_t i = 0; i < DEPENDENCY_NAMES.size(); ++i) {
+        if (name == DEPENDENCY_NAMES[i]) {
+            status = static_cast<DependencyStatus>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* ProgressionStatusName(ProgressionStatus status) {
+    switch (status) {
+        case ProgressionStatus::Start:
+            return "Start";
+        case ProgressionStatus::Complete:
+            return "Complete";
+        case ProgressionStatus::Fail:
+            return "Fail";
+    }
+    return "Complete";
+}
+
+const char* AdActionName(AdAction action) {
+    switch (action) {
+        case AdAction::Clicked:
+            return "Clicked";
+        case AdAction::Show:
+            return "Show";
+        case AdAction::FailedShow:
+            return "FailedShow";
+        case AdAction::RewardReceived:
+            return "RewardReceived";
+        case AdAction::Request:
+            return "Request";
+        case AdAction::Loaded:
+            return "Loaded";
+    }
+    return "Show";
+}
+
+const char* AdTypeName(AdType type) {
+    switch (type) {
+        case AdType::Video:
+            return "Video";
+        case AdType::RewardedVideo:
+            return "RewardedVideo";
+        case AdType::Playable:
+            return "Playable";
+        case AdType::Interstitial:
+            return "Interstitial";
+        case AdType::OfferWall:
+            return "OfferWall";
+        case AdType::Banner:
+            return "Banner";
+    }
+    return "Interstitial";
+}
+
+}  // namespace engine
