@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/cutting/Board.h"
+#include "game/cutting/CutBurst.h"
 #include "game/cutting/HingePins.h"
 #include "game/cutting/PointerEventHandler.h"
 
@@ -9,6 +10,7 @@ namespace zorvell {
 
 void RegisterCuttingComponents(engine::ComponentRegistry& registry) {
     registry.Register<Board>();
+    registry.Register<CutBurst>();
     registry.Register<HingePins>();
     registry.Register<PointerEventHandler>();
 }
