@@ -88,6 +88,7 @@ private:
         MeshPart part;
         glm::vec4 albedo{0.0f};
         glm::vec3 emission{0.0f};
+        int drawLayer = 0;
         LightingSetup lighting;
         bool mirrored = false;
         std::vector<glm::vec3> world;

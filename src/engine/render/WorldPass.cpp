@@ -69,9 +69,11 @@ void WorldPass::Push(float depth, const DrawVertex& a, const DrawVertex& b, cons
     PushChecked(depth, a, b, c);
 }
 
-void WorldPass::PushChecked(float depth, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c) {
+void WorldPass::PushChecked(float depth, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c,
+                            int drawLayer) {
     Triangle t;
     t.depth = depth;
+    t.layer = static_cast<std::uint8_t>(drawLayer - Material::MIN_DRAW_LAYER);
     t.v[0] = a;
     t.v[1] = b;
     t.v[2] = c;
@@ -97,6 +99,7 @@ MeshRenderer::PartCache& WorldPass::PartFor(const MeshRenderer& renderer, std::s
     const Material* material = renderer.MaterialForPart(slot);
     const glm::vec4 albedo = material ? material->Color() : glm::vec4(1.0f);
     const glm::vec3 emission = material ? material->Emission() : glm::vec3(0.0f);
+    const int drawLayer = material ? material->DrawLayer() : 0;
     const MeshShape shape = compound ? part.shape : renderer.mesh;
 
     auto& caches = renderer._partCache;
@@ -108,7 +111,8 @@ MeshRenderer::PartCache& WorldPass::PartFor(const MeshRenderer& renderer, std::s
     // lit colours still hold; only the view changes.
     if (cache.valid && cache.poseVersion == poseVersion && cache.boneVersion == boneVersion &&
         cache.bone == bone && cache.part.shape == shape && (!compound || cache.part == part) &&
-        cache.albedo == albedo && cache.emission == emission && cache.lighting == lighting) {
+        cache.albedo == albedo && cache.emission == emission && cache.drawLayer == drawLayer &&
+        cache.lighting == lighting) {
         ++_cachedParts;
         return cache;
     }
@@ -126,6 +130,7 @@ MeshRenderer::PartCache& WorldPass::PartFor(const MeshRenderer& renderer, std::s
     cache.part.shape = shape;
     cache.albedo = albedo;
     cache.emission = emission;
+    cache.drawLayer = drawLayer;
     cache.lighting = lighting;
     // A mirroring scale turns the winding inside out.
     cache.mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
@@ -162,15 +167,17 @@ void WorldPass::AddMesh(const MeshRenderer& renderer, const LightingSetup& light
         }
         const glm::vec2 extent = high - low;
         const bool dropSpecks = std::max(extent.x, extent.y) >= SMALL_PART_SIZE;
-        // Whole faces sort as one: the two triangles of a quad share the
-        // depth of its centre, so a face lying on another (grass on soil)
-        // never has one half in front of it and the other behind.
+        // Whole faces sort as one, by the eye's distance to the face's
+        // centre: the two triangles of a quad never straddle a face lying on
+        // it (grass on soil), and of two such faces the one on the eye's
+        // side is the nearer, even where their view depths tie.
         for (std::size_t f = 0; f + 1 < mesh.faceStarts.size(); ++f) {
             const std::uint32_t first = mesh.faceStarts[f], last = mesh.faceStarts[f + 1];
-            float depth = 0.0f;
+            glm::vec3 centre(0.0f);
             for (std::uint32_t t = first; t < last; ++t)
-                for (std::uint32_t corner : mesh.triangles[t]) depth += depths[corner];
-            depth = depth / (3.0f * static_cast<float>(last - first)) - bias;
+                for (std::uint32_t corner : mesh.triangles[t]) centre += cache.world[corner];
+            centre /= 3.0f * static_cast<float>(last - first);
+            const float depth = glm::length(centre - _eye) - bias;
             for (std::uint32_t t = first; t < last; ++t) {
                 const auto& tri = mesh.triangles[t];
                 const std::uint32_t i0 = tri[0], i1 = cache.mirrored ? tri[2] : tri[1],
@@ -194,7 +201,7 @@ void WorldPass::AddMesh(const MeshRenderer& renderer, const LightingSetup& light
                     shaded = glm::vec4(lighting.Shade(-n, glm::vec3(cache.albedo), cache.emission), cache.albedo.a);
                 }
                 PushChecked(std::max(depth, _near), Vertex(pixels[i0], shaded), Vertex(pixels[i1], shaded),
-                     Vertex(pixels[i2], shaded));
+                            Vertex(pixels[i2], shaded), cache.drawLayer);
             }
         }
     }
@@ -216,8 +223,9 @@ void WorldPass::AddParticles(const ParticleSystem& system) {
         const glm::vec2 v{-u.y, u.x};
         const DrawVertex c0 = Vertex(centre - u - v, color), c1 = Vertex(centre + u - v, color),
                          c2 = Vertex(centre + u + v, color), c3 = Vertex(centre - u + v, color);
-        Push(view.z, c0, c1, c2);
-        Push(view.z, c0, c2, c3);
+        const float depth = glm::length(p.position - _eye);
+        Push(depth, c0, c1, c2);
+        Push(depth, c0, c2, c3);
     }
 }
 
@@ -241,7 +249,7 @@ void WorldPass::AddTrail(const TrailRenderer& trail) {
         const glm::vec3 view = glm::vec3(_view * glm::vec4(points[i].position, 1.0f));
         Node& n = nodes[i];
         n.visible = Project(view, n.pixels);
-        n.depth = view.z;
+        n.depth = glm::length(points[i].position - _eye);
         // 0 at the newest point, 1 at the end of its life.
         const float age = std::clamp((_now - points[i].time) / lifetime, 0.0f, 1.0f);
         n.halfWidth = 0.5f * glm::mix(trail.startWidth, trail.endWidth, age) * _pixelsPerUnitAtOne /
@@ -269,22 +277,28 @@ void WorldPass::AddTrail(const TrailRenderer& trail) {
 void WorldPass::SortBackToFront() {
     // Depths are positive (nearer ones were clipped), so their IEEE bit
     // patterns order like unsigned integers; inverted, far comes first. A
-    // stable radix sort keeps equal depths in the order they were added.
+    // stable radix sort keeps equal depths in the order they were added; a
+    // last pass on the draw layer puts lower layers first, depth order kept
+    // within each.
     const std::size_t count = _triangles.size();
     _order.resize(count);
     _orderScratch.resize(count);
+    bool layered = false;
     for (std::size_t i = 0; i < count; ++i) {
         std::uint32_t bits = 0;
         std::memcpy(&bits, &_triangles[i].depth, sizeof bits);
         _order[i] = {~bits, static_cast<std::uint32_t>(i)};
+        layered = layered || _triangles[i].layer != _triangles[0].layer;
     }
-    for (int shift = 0; shift < 32; shift += 8) {
+    auto pass = [&](auto byteOf) {
         std::size_t buckets[257] = {};
-        for (const SortKey& key : _order) ++buckets[((key.bits >> shift) & 0xffu) + 1];
+        for (const SortKey& key : _order) ++buckets[byteOf(key) + 1];
         for (int b = 0; b < 256; ++b) buckets[b + 1] += buckets[b];
-        for (const SortKey& key : _order) _orderScratch[buckets[(key.bits >> shift) & 0xffu]++] = key;
+        for (const SortKey& key : _order) _orderScratch[buckets[byteOf(key)]++] = key;
         _order.swap(_orderScratch);
-    }
+    };
+    for (int shift = 0; shift < 32; shift += 8) pass([shift](const SortKey& key) { return (key.bits >> shift) & 0xffu; });
+    if (layered) pass([this](const SortKey& key) { return std::uint32_t{_triangles[key.index].layer}; });
 }
 
 void WorldPass::Draw(const Camera& camera, const LightingSetup& lighting, DrawList& list) {
@@ -292,6 +306,7 @@ void WorldPass::Draw(const Camera& camera, const LightingSetup& lighting, DrawLi
     _projection = camera.ProjectionMatrix();
     _viewProjection = _projection * _view;
     _viewDepthRow = glm::row(_view, 2);
+    _eye = camera.GetTransform().Position();
     _viewport = camera.PixelRect();
     _near = std::max(camera.nearClipPlane, 1e-4f);
     _far = camera.farClipPlane;

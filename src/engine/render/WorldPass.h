@@ -1,6 +1,7 @@
 #pragma once
 // Turns what one camera sees into sorted, flat-shaded screen triangles:
-// mesh renderers (lit), particles and trails (unlit), back to front.
+// mesh renderers (lit), particles and trails (unlit), back to front by
+// their distance from the eye (a mesh's faces each as one).
 
 #include <cstddef>
 #include <cstdint>
@@ -35,7 +36,8 @@ public:
 
 private:
     struct Triangle {
-        float depth = 0.0f;  // view-space z of the centroid; larger is farther
+        float depth = 0.0f;  // distance from the eye, world units; larger is farther
+        std::uint8_t layer = 0;  // material draw layer − Material::MIN_DRAW_LAYER; lower first
         DrawVertex v[3];
     };
 
@@ -56,7 +58,8 @@ private:
     bool Worthwhile(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, bool dropSpecks = true) const;
     void Push(float depth, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c);
     /// Push for a triangle already found Worthwhile.
-    void PushChecked(float depth, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c);
+    void PushChecked(float depth, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c,
+                     int drawLayer = 0);
     bool Project(const glm::vec3& view, glm::vec2& pixels) const;
     /// Pixels and view depth of a world point; false outside the clip range.
     bool ProjectWorld(const glm::vec3& world, float& depth, glm::vec2& pixels) const;
@@ -66,6 +69,7 @@ private:
     glm::mat4 _projection{1.0f};
     glm::mat4 _viewProjection{1.0f};
     glm::vec4 _viewDepthRow{0.0f, 0.0f, 1.0f, 0.0f};
+    glm::vec3 _eye{0.0f};
     glm::vec4 _viewport{0.0f};
     float _near = 0.3f;
     float _far = 1000.0f;
