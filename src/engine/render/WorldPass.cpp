@@ -50,6 +50,11 @@ bool WorldPass::ProjectWorld(const glm::vec3& world, float& depth, glm::vec2& pi
     return true;
 }
 
+bool WorldPass::Coarse(const glm::vec3& centre, float radius) const {
+    const float depth = glm::dot(_viewDepthRow, glm::vec4(centre, 1.0f));
+    return 2.0f * radius * _pixelsPerUnitAtOne < COARSE_BELOW * std::max(depth, _near);
+}
+
 bool WorldPass::Worthwhile(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, bool dropSpecks) const {
     // Whole triangle off one side of the viewport: nothing to draw.
     const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
@@ -108,20 +113,28 @@ MeshRenderer::PartCache& WorldPass::PartFor(const MeshRenderer& renderer, std::s
     const std::uint64_t poseVersion = bone ? 0 : own.PoseVersion();
     const std::uint64_t boneVersion = bone ? bone->PoseVersion() : 0;
     // Unmoved and unchanged since the last frame: the world vertices and the
-    // lit colours still hold; only the view changes.
-    if (cache.valid && cache.poseVersion == poseVersion && cache.boneVersion == boneVersion &&
-        cache.bone == bone && cache.part.shape == shape && (!compound || cache.part == part) &&
-        cache.albedo == albedo && cache.emission == emission && cache.drawLayer == drawLayer &&
-        cache.lighting == lighting) {
+    // lit colours still hold; only the view changes (and with it, perhaps,
+    // the detail the part needs).
+    const bool unchanged = cache.valid && cache.poseVersion == poseVersion && cache.boneVersion == boneVersion &&
+                           cache.bone == bone && cache.part.shape == shape && (!compound || cache.part == part) &&
+                           cache.albedo == albedo && cache.emission == emission &&
+                           cache.drawLayer == drawLayer && cache.lighting == lighting;
+    if (unchanged && cache.coarse == Coarse(cache.centre, cache.radius)) {
         ++_cachedParts;
         return cache;
     }
 
-    const Mesh& mesh = Mesh::Primitive(shape);
     glm::mat4 model = bone ? bone->LocalToWorldMatrix() : own.LocalToWorldMatrix();
     if (compound)
         model = glm::translate(model, part.position) * glm::mat4_cast(EulerToQuat(part.rotation)) *
                 glm::scale(glm::mat4(1.0f), part.scale);
+    // Round primitives reach 0.5 from their centre across and 1 along y when tall.
+    const bool tall = shape == MeshShape::Cylinder || shape == MeshShape::Capsule || shape == MeshShape::Cone;
+    cache.centre = glm::vec3(model[3]);
+    cache.radius = std::max({0.5f * glm::length(glm::vec3(model[0])), (tall ? 1.0f : 0.5f) * glm::length(glm::vec3(model[1])),
+                             0.5f * glm::length(glm::vec3(model[2]))});
+    cache.coarse = Coarse(cache.centre, cache.radius);
+    const Mesh& mesh = Mesh::Primitive(shape, cache.coarse);
     cache.valid = true;
     cache.poseVersion = poseVersion;
     cache.boneVersion = boneVersion;
@@ -148,7 +161,7 @@ void WorldPass::AddMesh(const MeshRenderer& renderer, const LightingSetup& light
     const std::size_t partCount = compound ? renderer.parts.size() : 1;
     for (std::size_t p = 0; p < partCount; ++p) {
         MeshRenderer::PartCache& cache = PartFor(renderer, p, lighting);
-        const Mesh& mesh = Mesh::Primitive(cache.part.shape);
+        const Mesh& mesh = Mesh::Primitive(cache.part.shape, cache.coarse);
         const float bias = renderer.depthBias + (compound ? renderer.parts[p].depthBias : 0.0f);
 
         std::vector<float>& depths = _vertexDepths;
@@ -287,7 +300,7 @@ void WorldPass::SortBackToFront() {
     for (std::size_t i = 0; i < count; ++i) {
         std::uint32_t bits = 0;
         std::memcpy(&bits, &_triangles[i].depth, sizeof bits);
-        _order[i] = {~bits, static_cast<std::uint32_t>(i)};
+        _order[i] = {~bits, static_cast<std::uint32_t>(i), _triangles[i].layer};
         layered = layered || _triangles[i].layer != _triangles[0].layer;
     }
     auto pass = [&](auto byteOf) {
@@ -298,7 +311,7 @@ void WorldPass::SortBackToFront() {
         _order.swap(_orderScratch);
     };
     for (int shift = 0; shift < 32; shift += 8) pass([shift](const SortKey& key) { return (key.bits >> shift) & 0xffu; });
-    if (layered) pass([this](const SortKey& key) { return std::uint32_t{_triangles[key.index].layer}; });
+    if (layered) pass([](const SortKey& key) { return std::uint32_t{key.layer}; });
 }
 
 void WorldPass::Draw(const Camera& camera, const LightingSetup& lighting, DrawList& list) {

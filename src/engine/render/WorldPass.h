@@ -25,7 +25,10 @@ public:
     /// triangle, so an eye or a pin stays visible while the slivers of large
     /// parts are dropped.
     static constexpr float MIN_TRIANGLE_AREA = 1.0f;
-    static constexpr float SMALL_PART_SIZE = 8.0f;
+    static constexpr float SMALL_PART_SIZE = 5.0f;
+    /// Round parts whose bounding sphere is under this many pixels across are
+    /// drawn from the coarse meshes (half the facets).
+    static constexpr float COARSE_BELOW = 16.0f;
 
     /// Appends the camera's view to `list` (its viewport background first when it clears).
     void Draw(const Camera& camera, const LightingSetup& lighting, DrawList& list);
@@ -54,6 +57,8 @@ private:
     void AddParticles(const ParticleSystem& system);
     void AddTrail(const TrailRenderer& trail);
     void SortBackToFront();
+    /// True when a sphere of `radius` around `centre` (world units) is under COARSE_BELOW pixels across.
+    bool Coarse(const glm::vec3& centre, float radius) const;
     /// False for a triangle wholly off the viewport or, with `dropSpecks`, under MIN_TRIANGLE_AREA (pixels).
     bool Worthwhile(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, bool dropSpecks = true) const;
     void Push(float depth, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c);
@@ -79,6 +84,7 @@ private:
     struct SortKey {
         std::uint32_t bits = 0;  // inverted depth bits: far first
         std::uint32_t index = 0;
+        std::uint8_t layer = 0;  // the triangle's draw layer, kept here for the last pass
     };
 
     std::vector<Triangle> _triangles;

@@ -127,9 +127,9 @@ TEST_F(DrawOrderTest, SpecksOfLargePartsAreDroppedButSmallPartsStayWhole) {
     EXPECT_EQ(render.WorldTriangleCount(), 2u) << "the front face only";
 
     // A bead a few pixels across keeps every triangle it shows, however small.
-    MakeShape("Bead", MeshShape::Sphere, {0, 2, 0}, glm::vec4(1), glm::vec3(0.06f));
+    MakeShape("Bead", MeshShape::Sphere, {0, 2, 0}, glm::vec4(1), glm::vec3(0.04f));
     render.BuildFrame();
-    EXPECT_GT(render.WorldTriangleCount(), 2u + 40u);
+    EXPECT_GE(render.WorldTriangleCount(), 2u + 8u) << "its front faces, each far under a pixel";
 }
 
 }  // namespace
