@@ -1,7 +1,6 @@
 #include "engine/render/Material.h"
 
 #include <algorithm>
-
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -96,8 +95,9 @@ std::shared_ptr<Material> Material::Load(const std::string& path, std::string& e
             layer.get<long long>() <= MAX_DRAW_LAYER)
             material->SetDrawLayer(layer.get<int>());
         else
-            Log::Error(where + ": field 'drawLayer' is not a whole number from " + std::to_string(MIN_DRAW_LAYER) +
-                       " to " + std::to_string(MAX_DRAW_LAYER) + "; using 0");
+            Log::Error(where + ": field 'drawLayer' is not a whole number from " +
+                       std::to_string(MIN_DRAW_LAYER) + " to " + std::to_string(MAX_DRAW_LAYER) +
+                       "; using 0");
     }
     loaded[key] = material;
     return material;

@@ -70,7 +70,8 @@ Mesh MakeLathe(const std::vector<glm::vec2>& profile, int segments) {
             const std::uint32_t b = lowPole ? ringStart[r] : ringStart[r] + n;
             const std::uint32_t c = highPole ? ringStart[r + 1] : ringStart[r + 1] + n;
             const std::uint32_t d = highPole ? ringStart[r + 1] : ringStart[r + 1] + s;
-            if (lowPole || highPole) mesh.faceStarts.push_back(static_cast<std::uint32_t>(mesh.triangles.size()));
+            if (lowPole || highPole)
+                mesh.faceStarts.push_back(static_cast<std::uint32_t>(mesh.triangles.size()));
             if (lowPole)
                 mesh.triangles.push_back({a, c, d});
             else if (highPole)

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -55,7 +55,8 @@ bool WorldPass::Coarse(const glm::vec3& centre, float radius) const {
     return 2.0f * radius * _pixelsPerUnitAtOne < COARSE_BELOW * std::max(depth, _near);
 }
 
-bool WorldPass::Worthwhile(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, bool dropSpecks) const {
+bool WorldPass::Worthwhile(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c,
+                           bool dropSpecks) const {
     // Whole triangle off one side of the viewport: nothing to draw.
     const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
     const float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
@@ -90,11 +91,12 @@ glm::vec4 WorldPass::Shade(const MeshRenderer::PartCache& cache, std::uint32_t i
     glm::vec3 normal = glm::cross(cache.world[i1] - cache.world[i0], cache.world[i2] - cache.world[i0]);
     const float length = glm::length(normal);
     if (!(length > 0.0f)) return glm::vec4(DEGENERATE);
-    return glm::vec4(lighting.Shade(normal / length, glm::vec3(cache.albedo), cache.emission), cache.albedo.a);
+    return glm::vec4(lighting.Shade(normal / length, glm::vec3(cache.albedo), cache.emission),
+                     cache.albedo.a);
 }
 
 MeshRenderer::PartCache& WorldPass::PartFor(const MeshRenderer& renderer, std::size_t index,
-                                                  const LightingSetup& lighting) {
+                                            const LightingSetup& lighting) {
     static const MeshPart WHOLE{};
     const bool compound = !renderer.parts.empty();
     const MeshPart& part = compound ? renderer.parts[index] : WHOLE;
@@ -115,8 +117,9 @@ MeshRenderer::PartCache& WorldPass::PartFor(const MeshRenderer& renderer, std::s
     // Unmoved and unchanged since the last frame: the world vertices and the
     // lit colours still hold; only the view changes (and with it, perhaps,
     // the detail the part needs).
-    const bool unchanged = cache.valid && cache.poseVersion == poseVersion && cache.boneVersion == boneVersion &&
-                           cache.bone == bone && cache.part.shape == shape && (!compound || cache.part == part) &&
+    const bool unchanged = cache.valid && cache.poseVersion == poseVersion &&
+                           cache.boneVersion == boneVersion && cache.bone == bone &&
+                           cache.part.shape == shape && (!compound || cache.part == part) &&
                            cache.albedo == albedo && cache.emission == emission &&
                            cache.drawLayer == drawLayer && cache.lighting == lighting;
     if (unchanged && cache.coarse == Coarse(cache.centre, cache.radius)) {
@@ -131,7 +134,8 @@ MeshRenderer::PartCache& WorldPass::PartFor(const MeshRenderer& renderer, std::s
     // Round primitives reach 0.5 from their centre across and 1 along y when tall.
     const bool tall = shape == MeshShape::Cylinder || shape == MeshShape::Capsule || shape == MeshShape::Cone;
     cache.centre = glm::vec3(model[3]);
-    cache.radius = std::max({0.5f * glm::length(glm::vec3(model[0])), (tall ? 1.0f : 0.5f) * glm::length(glm::vec3(model[1])),
+    cache.radius = std::max({0.5f * glm::length(glm::vec3(model[0])),
+                             (tall ? 1.0f : 0.5f) * glm::length(glm::vec3(model[1])),
                              0.5f * glm::length(glm::vec3(model[2]))});
     cache.coarse = Coarse(cache.centre, cache.radius);
     const Mesh& mesh = Mesh::Primitive(shape, cache.coarse);
@@ -209,9 +213,10 @@ void WorldPass::AddMesh(const MeshRenderer& renderer, const LightingSetup& light
                 glm::vec4 shaded = color;
                 // A one-sided quad seen from behind is lit as its front.
                 if (!mesh.closed && facing > 0.0f) {
-                    const glm::vec3 n = glm::normalize(glm::cross(cache.world[i1] - cache.world[i0],
-                                                                  cache.world[i2] - cache.world[i0]));
-                    shaded = glm::vec4(lighting.Shade(-n, glm::vec3(cache.albedo), cache.emission), cache.albedo.a);
+                    const glm::vec3 n = glm::normalize(
+                        glm::cross(cache.world[i1] - cache.world[i0], cache.world[i2] - cache.world[i0]));
+                    shaded = glm::vec4(lighting.Shade(-n, glm::vec3(cache.albedo), cache.emission),
+                                       cache.albedo.a);
                 }
                 PushChecked(std::max(depth, _near), Vertex(pixels[i0], shaded), Vertex(pixels[i1], shaded),
                             Vertex(pixels[i2], shaded), cache.drawLayer);
@@ -310,7 +315,8 @@ void WorldPass::SortBackToFront() {
         for (const SortKey& key : _order) _orderScratch[buckets[byteOf(key)]++] = key;
         _order.swap(_orderScratch);
     };
-    for (int shift = 0; shift < 32; shift += 8) pass([shift](const SortKey& key) { return (key.bits >> shift) & 0xffu; });
+    for (int shift = 0; shift < 32; shift += 8)
+        pass([shift](const SortKey& key) { return (key.bits >> shift) & 0xffu; });
     if (layered) pass([](const SortKey& key) { return std::uint32_t{key.layer}; });
 }
 

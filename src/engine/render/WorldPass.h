@@ -39,7 +39,7 @@ public:
 
 private:
     struct Triangle {
-        float depth = 0.0f;  // distance from the eye, world units; larger is farther
+        float depth = 0.0f;      // distance from the eye, world units; larger is farther
         std::uint8_t layer = 0;  // material draw layer − Material::MIN_DRAW_LAYER; lower first
         DrawVertex v[3];
     };
@@ -53,7 +53,7 @@ private:
                            std::uint32_t i2, const LightingSetup& lighting);
     /// Part `index` of `renderer` in world space, lit; rebuilt only when something it depends on changed.
     MeshRenderer::PartCache& PartFor(const MeshRenderer& renderer, std::size_t index,
-                                           const LightingSetup& lighting);
+                                     const LightingSetup& lighting);
     void AddParticles(const ParticleSystem& system);
     void AddTrail(const TrailRenderer& trail);
     void SortBackToFront();

@@ -7,11 +7,11 @@
 //
 // Sits on an object with the chips' ParticleSystem (world-space particles,
 // emitted with Emit), in the swipe area template:
-//   { "type": "CutBurst", "fields": { "_chips": { "ref": "SwipeArea/CutChips", "component": "ParticleSystem" },
+//   { "type": "CutBurst", "fields": { "_chips": { "ref": "SwipeArea/CutChips", "component": "ParticleSystem"
+//   },
 //                                     "_count": 14 } }
 
 #include <cstddef>
-
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"

@@ -13,9 +13,8 @@
 //
 //   { "type": "HingePins", "fields": { "_material": 2 } }
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 

@@ -28,12 +28,14 @@ protected:
         const glm::mat4 world = board.GetTransform().LocalToWorldMatrix();
         const glm::vec3 scale = glm::abs(board.GetTransform().LossyScale());
         const auto& parts = renderer->parts;
-        for (std::size_t i = parts.size() - static_cast<std::size_t>(pins->PinCount()); i < parts.size(); ++i) {
+        for (std::size_t i = parts.size() - static_cast<std::size_t>(pins->PinCount()); i < parts.size();
+             ++i) {
             const glm::vec3 centre = glm::vec3(world * glm::vec4(parts[i].position, 1.0f));
             // A quarter turn about x: the part's x and z scales span the board's x and y.
             found.push_back({glm::vec2(centre), {parts[i].scale.x * scale.x, parts[i].scale.z * scale.y}});
         }
-        std::sort(found.begin(), found.end(), [](const Pin& a, const Pin& b) { return a.Centre.x < b.Centre.x; });
+        std::sort(found.begin(), found.end(),
+                  [](const Pin& a, const Pin& b) { return a.Centre.x < b.Centre.x; });
         return found;
     }
 };
