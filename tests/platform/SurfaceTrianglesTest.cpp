@@ -1,11 +1,10 @@
 // Span filling of the software drawer: a pixel is filled when its centre is
 // inside, triangles sharing an edge fill it once, translucent colours blend
 // source over, corners of different colours blend across, and the clip holds.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <limits>
-
-#include <SDL.h>
 
 #include "platform/render/SurfaceTriangles.h"
 
@@ -57,8 +56,8 @@ TEST_F(SurfaceTrianglesTest, TranslucentSquaresBlendOnceEvenAlongTheSharedDiagon
 }
 
 TEST_F(SurfaceTrianglesTest, CornersOfDifferentColoursBlendAcross) {
-    const SurfaceVertex v[3] = {{0.0f, 0.0f, {255, 0, 0, 255}}, {16.0f, 0.0f, {0, 0, 255, 255}},
-                                {0.0f, 16.0f, {255, 0, 0, 255}}};
+    const SurfaceVertex v[3] = {
+        {0.0f, 0.0f, {255, 0, 0, 255}}, {16.0f, 0.0f, {0, 0, 255, 255}}, {0.0f, 16.0f, {255, 0, 0, 255}}};
     ASSERT_TRUE(SurfaceTriangles::Fill(_surface, {0, 0, 16, 16}, v, 3));
     const Uint32 left = Pixel(0, 0), right = Pixel(14, 0);
     EXPECT_GT((left >> 16) & 0xff, 240u);

@@ -88,7 +88,8 @@ TEST(StageFraming, EveryStageFitsEveryScreenShapeClearOfTheUi) {
             }
             EXPECT_TRUE(engine::UiRect({0.0f, 0.0f}, screen).Contains(projected.Min) &&
                         engine::UiRect({0.0f, 0.0f}, screen).Contains(projected.Max))
-                << projected.Min.x << "," << projected.Min.y << " .. " << projected.Max.x << "," << projected.Max.y;
+                << projected.Min.x << "," << projected.Min.y << " .. " << projected.Max.x << ","
+                << projected.Max.y;
 
             // The UI that stays on screen during play, shown or not yet shown.
             engine::UiRect free{{0.0f, 0.0f}, screen};
@@ -99,8 +100,10 @@ TEST(StageFraming, EveryStageFitsEveryScreenShapeClearOfTheUi) {
                 ASSERT_NE(ui, nullptr) << name;
                 const engine::UiRect rect = engine::UiLayout::FrameOf(*ui, screen)->ScreenRect();
                 EXPECT_FALSE(Overlap(projected, rect)) << name << " covers the play area";
-                if (rect.Center().y > screen.y * 0.5f) free.Max.y = std::min(free.Max.y, rect.Min.y);
-                else free.Min.y = std::max(free.Min.y, rect.Max.y);
+                if (rect.Center().y > screen.y * 0.5f)
+                    free.Max.y = std::min(free.Max.y, rect.Min.y);
+                else
+                    free.Min.y = std::max(free.Min.y, rect.Max.y);
             }
             // Fills the room left by the UI along at least one axis (less the margin).
             const glm::vec2 fill = projected.Size() / free.Size();

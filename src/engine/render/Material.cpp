@@ -1,5 +1,6 @@
 #include "engine/render/Material.h"
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,10 @@ std::map<std::string, std::shared_ptr<Material>>& Loaded() {
 
 Material::Material(std::string name, const glm::vec4& color) : _name(std::move(name)) {
     _colors[MAIN_COLOR] = color;
+}
+
+void Material::SetDrawLayer(int layer) {
+    _drawLayer = std::clamp(layer, MIN_DRAW_LAYER, MAX_DRAW_LAYER);
 }
 
 std::shared_ptr<Material> Material::CreateInstance() const {
@@ -83,6 +88,16 @@ std::shared_ptr<Material> Material::Load(const std::string& path, std::string& e
                 else
                     Log::Error(where + ": a keyword is not a text; ignored");
             }
+    }
+    if (json->contains("drawLayer")) {
+        const auto& layer = (*json)["drawLayer"];
+        if (layer.is_number_integer() && layer.get<long long>() >= MIN_DRAW_LAYER &&
+            layer.get<long long>() <= MAX_DRAW_LAYER)
+            material->SetDrawLayer(layer.get<int>());
+        else
+            Log::Error(where + ": field 'drawLayer' is not a whole number from " +
+                       std::to_string(MIN_DRAW_LAYER) + " to " + std::to_string(MAX_DRAW_LAYER) +
+                       "; using 0");
     }
     loaded[key] = material;
     return material;

@@ -15,7 +15,11 @@
 //
 // Asset file (assets/materials/Board.json):
 //   { "color": [0.8, 0.6, 0.4, 1], "colors": { "_EmissionColor": "#000000" },
-//     "keywords": ["_EMISSION"] }
+//     "keywords": ["_EMISSION"], "drawLayer": 0 }
+//
+// `drawLayer` orders drawing before depth: faces of a lower layer are all
+// drawn before those of a higher one, so the ground (−1) is never drawn over
+// what stands on it, however large its faces are.
 
 #include <glm/glm.hpp>
 #include <map>
@@ -54,6 +58,12 @@ public:
     void DisableKeyword(const std::string& keyword) { _keywords.erase(keyword); }
     bool IsKeywordEnabled(const std::string& keyword) const { return _keywords.count(keyword) != 0; }
 
+    /// Draw order ahead of depth (lower first), from MIN_DRAW_LAYER to MAX_DRAW_LAYER; 0 by default.
+    int DrawLayer() const { return _drawLayer; }
+    void SetDrawLayer(int layer);
+    static constexpr int MIN_DRAW_LAYER = -100;
+    static constexpr int MAX_DRAW_LAYER = 100;
+
     /// Colour the flat shader adds to the lit colour (emission when "_EMISSION" is on, else black).
     glm::vec3 Emission() const;
 
@@ -67,6 +77,7 @@ private:
     std::string _name;
     std::map<std::string, glm::vec4> _colors;
     std::set<std::string> _keywords;
+    int _drawLayer = 0;
 };
 
 template <>

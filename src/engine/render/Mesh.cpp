@@ -7,9 +7,15 @@ namespace engine {
 
 namespace {
 
-constexpr int ROUND_SEGMENTS = 12;  // around the y axis
-constexpr int SPHERE_RINGS = 7;     // pole to pole
-constexpr int CAP_RINGS = 3;        // per hemisphere of a capsule
+// Detail of the round shapes: around the y axis, pole to pole of a sphere,
+// per hemisphere of a capsule; the coarse set is for things a few pixels across.
+struct Detail {
+    int segments;
+    int sphereRings;
+    int capRings;
+};
+constexpr Detail FINE{12, 7, 3};
+constexpr Detail COARSE{6, 4, 1};
 
 // Turns every triangle of a convex mesh centred on the origin outwards.
 void OrientOutwards(Mesh& mesh) {
@@ -41,7 +47,7 @@ Mesh MakeBox() {
 
 // Rings of vertices around y from a list of (radius, y) profile points,
 // joined into bands; the first and last points may be poles (radius 0).
-Mesh MakeLathe(const std::vector<glm::vec2>& profile) {
+Mesh MakeLathe(const std::vector<glm::vec2>& profile, int segments) {
     Mesh mesh;
     std::vector<std::uint32_t> ringStart;
     for (const glm::vec2& p : profile) {
@@ -50,20 +56,22 @@ Mesh MakeLathe(const std::vector<glm::vec2>& profile) {
             mesh.vertices.push_back({0.0f, p.y, 0.0f});
             continue;
         }
-        for (int s = 0; s < ROUND_SEGMENTS; ++s) {
-            const float angle = glm::two_pi<float>() * static_cast<float>(s) / ROUND_SEGMENTS;
+        for (int s = 0; s < segments; ++s) {
+            const float angle = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
             mesh.vertices.push_back({p.x * std::cos(angle), p.y, p.x * std::sin(angle)});
         }
     }
     for (std::size_t r = 0; r + 1 < profile.size(); ++r) {
         const bool lowPole = profile[r].x == 0.0f, highPole = profile[r + 1].x == 0.0f;
-        for (std::uint32_t s = 0; s < ROUND_SEGMENTS; ++s) {
-            const std::uint32_t n = (s + 1) % ROUND_SEGMENTS;
+        const auto count = static_cast<std::uint32_t>(segments);
+        for (std::uint32_t s = 0; s < count; ++s) {
+            const std::uint32_t n = (s + 1) % count;
             const std::uint32_t a = lowPole ? ringStart[r] : ringStart[r] + s;
             const std::uint32_t b = lowPole ? ringStart[r] : ringStart[r] + n;
             const std::uint32_t c = highPole ? ringStart[r + 1] : ringStart[r + 1] + n;
             const std::uint32_t d = highPole ? ringStart[r + 1] : ringStart[r + 1] + s;
-            if (lowPole || highPole) mesh.faceStarts.push_back(static_cast<std::uint32_t>(mesh.triangles.size()));
+            if (lowPole || highPole)
+                mesh.faceStarts.push_back(static_cast<std::uint32_t>(mesh.triangles.size()));
             if (lowPole)
                 mesh.triangles.push_back({a, c, d});
             else if (highPole)
@@ -88,30 +96,31 @@ std::vector<glm::vec2> HemisphereProfile(float centreY, float radius, int rings,
     return points;
 }
 
-Mesh MakeSphere() {
+Mesh MakeSphere(const Detail& detail) {
     std::vector<glm::vec2> profile;
-    for (int i = 0; i <= SPHERE_RINGS; ++i) {
-        const float angle = glm::pi<float>() * static_cast<float>(i) / SPHERE_RINGS;
-        const float r = (i == 0 || i == SPHERE_RINGS) ? 0.0f : 0.5f * std::sin(angle);
+    const int rings = detail.sphereRings;
+    for (int i = 0; i <= rings; ++i) {
+        const float angle = glm::pi<float>() * static_cast<float>(i) / static_cast<float>(rings);
+        const float r = (i == 0 || i == rings) ? 0.0f : 0.5f * std::sin(angle);
         profile.push_back({r, -0.5f * std::cos(angle)});
     }
-    return MakeLathe(profile);
+    return MakeLathe(profile, detail.segments);
 }
 
-Mesh MakeCylinder() {
-    return MakeLathe({{0.0f, -1.0f}, {0.5f, -1.0f}, {0.5f, 1.0f}, {0.0f, 1.0f}});
+Mesh MakeCylinder(const Detail& detail) {
+    return MakeLathe({{0.0f, -1.0f}, {0.5f, -1.0f}, {0.5f, 1.0f}, {0.0f, 1.0f}}, detail.segments);
 }
 
-Mesh MakeCone() {
-    return MakeLathe({{0.0f, -1.0f}, {0.5f, -1.0f}, {0.0f, 1.0f}});
+Mesh MakeCone(const Detail& detail) {
+    return MakeLathe({{0.0f, -1.0f}, {0.5f, -1.0f}, {0.0f, 1.0f}}, detail.segments);
 }
 
-Mesh MakeCapsule() {
-    auto bottom = HemisphereProfile(-0.5f, 0.5f, CAP_RINGS, false);
+Mesh MakeCapsule(const Detail& detail) {
+    auto bottom = HemisphereProfile(-0.5f, 0.5f, detail.capRings, false);
     std::vector<glm::vec2> profile(bottom.rbegin(), bottom.rend());  // pole first
-    auto top = HemisphereProfile(0.5f, 0.5f, CAP_RINGS, true);
+    auto top = HemisphereProfile(0.5f, 0.5f, detail.capRings, true);
     profile.insert(profile.end(), top.begin(), top.end());
-    return MakeLathe(profile);
+    return MakeLathe(profile, detail.segments);
 }
 
 Mesh MakeQuad() {
@@ -132,23 +141,26 @@ Mesh Finished(Mesh mesh) {
 
 }  // namespace
 
-const Mesh& Mesh::Primitive(MeshShape shape) {
-    static const Mesh box = Finished(MakeBox()), sphere = Finished(MakeSphere()),
-                      cylinder = Finished(MakeCylinder()), capsule = Finished(MakeCapsule()),
-                      quad = Finished(MakeQuad()), cone = Finished(MakeCone());
+const Mesh& Mesh::Primitive(MeshShape shape, bool coarse) {
+    static const Mesh box = Finished(MakeBox()), quad = Finished(MakeQuad());
+    static const Mesh sphere[2] = {Finished(MakeSphere(FINE)), Finished(MakeSphere(COARSE))};
+    static const Mesh cylinder[2] = {Finished(MakeCylinder(FINE)), Finished(MakeCylinder(COARSE))};
+    static const Mesh capsule[2] = {Finished(MakeCapsule(FINE)), Finished(MakeCapsule(COARSE))};
+    static const Mesh cone[2] = {Finished(MakeCone(FINE)), Finished(MakeCone(COARSE))};
+    const int detail = coarse ? 1 : 0;
     switch (shape) {
         case MeshShape::Box:
             return box;
         case MeshShape::Sphere:
-            return sphere;
+            return sphere[detail];
         case MeshShape::Cylinder:
-            return cylinder;
+            return cylinder[detail];
         case MeshShape::Capsule:
-            return capsule;
+            return capsule[detail];
         case MeshShape::Quad:
             return quad;
         case MeshShape::Cone:
-            return cone;
+            return cone[detail];
     }
     return box;
 }

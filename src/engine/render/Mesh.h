@@ -29,8 +29,10 @@ struct Mesh {
     /// True when the surface is closed, so faces turned away from the camera can be skipped.
     bool closed = true;
 
-    /// The shared mesh of a primitive shape.
-    static const Mesh& Primitive(MeshShape shape);
+    /// The shared mesh of a primitive shape; `coarse` gives round shapes half
+    /// the facets, for things only a few pixels across (boxes and quads are
+    /// the same either way).
+    static const Mesh& Primitive(MeshShape shape, bool coarse = false);
 };
 
 }  // namespace engine

@@ -88,8 +88,14 @@ private:
         MeshPart part;
         glm::vec4 albedo{0.0f};
         glm::vec3 emission{0.0f};
+        int drawLayer = 0;
         LightingSetup lighting;
         bool mirrored = false;
+        /// Made from the coarse mesh (Mesh::Primitive).
+        bool coarse = false;
+        /// A sphere around the part, world units, for its size on screen.
+        glm::vec3 centre{0.0f};
+        float radius = 0.0f;
         std::vector<glm::vec3> world;
         /// Per triangle, worked out when first drawn (WorldPass marks the others by alpha).
         std::vector<glm::vec4> colors;

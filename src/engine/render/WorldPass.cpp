@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -50,7 +50,13 @@ bool WorldPass::ProjectWorld(const glm::vec3& world, float& depth, glm::vec2& pi
     return true;
 }
 
-bool WorldPass::Worthwhile(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, bool dropSpecks) const {
+bool WorldPass::Coarse(const glm::vec3& centre, float radius) const {
+    const float depth = glm::dot(_viewDepthRow, glm::vec4(centre, 1.0f));
+    return 2.0f * radius * _pixelsPerUnitAtOne < COARSE_BELOW * std::max(depth, _near);
+}
+
+bool WorldPass::Worthwhile(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c,
+                           bool dropSpecks) const {
     // Whole triangle off one side of the viewport: nothing to draw.
     const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
     const float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
@@ -69,9 +75,11 @@ void WorldPass::Push(float depth, const DrawVertex& a, const DrawVertex& b, cons
     PushChecked(depth, a, b, c);
 }
 
-void WorldPass::PushChecked(float depth, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c) {
+void WorldPass::PushChecked(float depth, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c,
+                            int drawLayer) {
     Triangle t;
     t.depth = depth;
+    t.layer = static_cast<std::uint8_t>(drawLayer - Material::MIN_DRAW_LAYER);
     t.v[0] = a;
     t.v[1] = b;
     t.v[2] = c;
@@ -83,11 +91,12 @@ glm::vec4 WorldPass::Shade(const MeshRenderer::PartCache& cache, std::uint32_t i
     glm::vec3 normal = glm::cross(cache.world[i1] - cache.world[i0], cache.world[i2] - cache.world[i0]);
     const float length = glm::length(normal);
     if (!(length > 0.0f)) return glm::vec4(DEGENERATE);
-    return glm::vec4(lighting.Shade(normal / length, glm::vec3(cache.albedo), cache.emission), cache.albedo.a);
+    return glm::vec4(lighting.Shade(normal / length, glm::vec3(cache.albedo), cache.emission),
+                     cache.albedo.a);
 }
 
 MeshRenderer::PartCache& WorldPass::PartFor(const MeshRenderer& renderer, std::size_t index,
-                                                  const LightingSetup& lighting) {
+                                            const LightingSetup& lighting) {
     static const MeshPart WHOLE{};
     const bool compound = !renderer.parts.empty();
     const MeshPart& part = compound ? renderer.parts[index] : WHOLE;
@@ -97,6 +106,7 @@ MeshRenderer::PartCache& WorldPass::PartFor(const MeshRenderer& renderer, std::s
     const Material* material = renderer.MaterialForPart(slot);
     const glm::vec4 albedo = material ? material->Color() : glm::vec4(1.0f);
     const glm::vec3 emission = material ? material->Emission() : glm::vec3(0.0f);
+    const int drawLayer = material ? material->DrawLayer() : 0;
     const MeshShape shape = compound ? part.shape : renderer.mesh;
 
     auto& caches = renderer._partCache;
@@ -105,19 +115,30 @@ MeshRenderer::PartCache& WorldPass::PartFor(const MeshRenderer& renderer, std::s
     const std::uint64_t poseVersion = bone ? 0 : own.PoseVersion();
     const std::uint64_t boneVersion = bone ? bone->PoseVersion() : 0;
     // Unmoved and unchanged since the last frame: the world vertices and the
-    // lit colours still hold; only the view changes.
-    if (cache.valid && cache.poseVersion == poseVersion && cache.boneVersion == boneVersion &&
-        cache.bone == bone && cache.part.shape == shape && (!compound || cache.part == part) &&
-        cache.albedo == albedo && cache.emission == emission && cache.lighting == lighting) {
+    // lit colours still hold; only the view changes (and with it, perhaps,
+    // the detail the part needs).
+    const bool unchanged = cache.valid && cache.poseVersion == poseVersion &&
+                           cache.boneVersion == boneVersion && cache.bone == bone &&
+                           cache.part.shape == shape && (!compound || cache.part == part) &&
+                           cache.albedo == albedo && cache.emission == emission &&
+                           cache.drawLayer == drawLayer && cache.lighting == lighting;
+    if (unchanged && cache.coarse == Coarse(cache.centre, cache.radius)) {
         ++_cachedParts;
         return cache;
     }
 
-    const Mesh& mesh = Mesh::Primitive(shape);
     glm::mat4 model = bone ? bone->LocalToWorldMatrix() : own.LocalToWorldMatrix();
     if (compound)
         model = glm::translate(model, part.position) * glm::mat4_cast(EulerToQuat(part.rotation)) *
                 glm::scale(glm::mat4(1.0f), part.scale);
+    // Round primitives reach 0.5 from their centre across and 1 along y when tall.
+    const bool tall = shape == MeshShape::Cylinder || shape == MeshShape::Capsule || shape == MeshShape::Cone;
+    cache.centre = glm::vec3(model[3]);
+    cache.radius = std::max({0.5f * glm::length(glm::vec3(model[0])),
+                             (tall ? 1.0f : 0.5f) * glm::length(glm::vec3(model[1])),
+                             0.5f * glm::length(glm::vec3(model[2]))});
+    cache.coarse = Coarse(cache.centre, cache.radius);
+    const Mesh& mesh = Mesh::Primitive(shape, cache.coarse);
     cache.valid = true;
     cache.poseVersion = poseVersion;
     cache.boneVersion = boneVersion;
@@ -126,6 +147,7 @@ MeshRenderer::PartCache& WorldPass::PartFor(const MeshRenderer& renderer, std::s
     cache.part.shape = shape;
     cache.albedo = albedo;
     cache.emission = emission;
+    cache.drawLayer = drawLayer;
     cache.lighting = lighting;
     // A mirroring scale turns the winding inside out.
     cache.mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
@@ -143,7 +165,7 @@ void WorldPass::AddMesh(const MeshRenderer& renderer, const LightingSetup& light
     const std::size_t partCount = compound ? renderer.parts.size() : 1;
     for (std::size_t p = 0; p < partCount; ++p) {
         MeshRenderer::PartCache& cache = PartFor(renderer, p, lighting);
-        const Mesh& mesh = Mesh::Primitive(cache.part.shape);
+        const Mesh& mesh = Mesh::Primitive(cache.part.shape, cache.coarse);
         const float bias = renderer.depthBias + (compound ? renderer.parts[p].depthBias : 0.0f);
 
         std::vector<float>& depths = _vertexDepths;
@@ -162,15 +184,17 @@ void WorldPass::AddMesh(const MeshRenderer& renderer, const LightingSetup& light
         }
         const glm::vec2 extent = high - low;
         const bool dropSpecks = std::max(extent.x, extent.y) >= SMALL_PART_SIZE;
-        // Whole faces sort as one: the two triangles of a quad share the
-        // depth of its centre, so a face lying on another (grass on soil)
-        // never has one half in front of it and the other behind.
+        // Whole faces sort as one, by the eye's distance to the face's
+        // centre: the two triangles of a quad never straddle a face lying on
+        // it (grass on soil), and of two such faces the one on the eye's
+        // side is the nearer, even where their view depths tie.
         for (std::size_t f = 0; f + 1 < mesh.faceStarts.size(); ++f) {
             const std::uint32_t first = mesh.faceStarts[f], last = mesh.faceStarts[f + 1];
-            float depth = 0.0f;
+            glm::vec3 centre(0.0f);
             for (std::uint32_t t = first; t < last; ++t)
-                for (std::uint32_t corner : mesh.triangles[t]) depth += depths[corner];
-            depth = depth / (3.0f * static_cast<float>(last - first)) - bias;
+                for (std::uint32_t corner : mesh.triangles[t]) centre += cache.world[corner];
+            centre /= 3.0f * static_cast<float>(last - first);
+            const float depth = glm::length(centre - _eye) - bias;
             for (std::uint32_t t = first; t < last; ++t) {
                 const auto& tri = mesh.triangles[t];
                 const std::uint32_t i0 = tri[0], i1 = cache.mirrored ? tri[2] : tri[1],
@@ -189,12 +213,13 @@ void WorldPass::AddMesh(const MeshRenderer& renderer, const LightingSetup& light
                 glm::vec4 shaded = color;
                 // A one-sided quad seen from behind is lit as its front.
                 if (!mesh.closed && facing > 0.0f) {
-                    const glm::vec3 n = glm::normalize(glm::cross(cache.world[i1] - cache.world[i0],
-                                                                  cache.world[i2] - cache.world[i0]));
-                    shaded = glm::vec4(lighting.Shade(-n, glm::vec3(cache.albedo), cache.emission), cache.albedo.a);
+                    const glm::vec3 n = glm::normalize(
+                        glm::cross(cache.world[i1] - cache.world[i0], cache.world[i2] - cache.world[i0]));
+                    shaded = glm::vec4(lighting.Shade(-n, glm::vec3(cache.albedo), cache.emission),
+                                       cache.albedo.a);
                 }
                 PushChecked(std::max(depth, _near), Vertex(pixels[i0], shaded), Vertex(pixels[i1], shaded),
-                     Vertex(pixels[i2], shaded));
+                            Vertex(pixels[i2], shaded), cache.drawLayer);
             }
         }
     }
@@ -216,8 +241,9 @@ void WorldPass::AddParticles(const ParticleSystem& system) {
         const glm::vec2 v{-u.y, u.x};
         const DrawVertex c0 = Vertex(centre - u - v, color), c1 = Vertex(centre + u - v, color),
                          c2 = Vertex(centre + u + v, color), c3 = Vertex(centre - u + v, color);
-        Push(view.z, c0, c1, c2);
-        Push(view.z, c0, c2, c3);
+        const float depth = glm::length(p.position - _eye);
+        Push(depth, c0, c1, c2);
+        Push(depth, c0, c2, c3);
     }
 }
 
@@ -241,7 +267,7 @@ void WorldPass::AddTrail(const TrailRenderer& trail) {
         const glm::vec3 view = glm::vec3(_view * glm::vec4(points[i].position, 1.0f));
         Node& n = nodes[i];
         n.visible = Project(view, n.pixels);
-        n.depth = view.z;
+        n.depth = glm::length(points[i].position - _eye);
         // 0 at the newest point, 1 at the end of its life.
         const float age = std::clamp((_now - points[i].time) / lifetime, 0.0f, 1.0f);
         n.halfWidth = 0.5f * glm::mix(trail.startWidth, trail.endWidth, age) * _pixelsPerUnitAtOne /
@@ -269,22 +295,29 @@ void WorldPass::AddTrail(const TrailRenderer& trail) {
 void WorldPass::SortBackToFront() {
     // Depths are positive (nearer ones were clipped), so their IEEE bit
     // patterns order like unsigned integers; inverted, far comes first. A
-    // stable radix sort keeps equal depths in the order they were added.
+    // stable radix sort keeps equal depths in the order they were added; a
+    // last pass on the draw layer puts lower layers first, depth order kept
+    // within each.
     const std::size_t count = _triangles.size();
     _order.resize(count);
     _orderScratch.resize(count);
+    bool layered = false;
     for (std::size_t i = 0; i < count; ++i) {
         std::uint32_t bits = 0;
         std::memcpy(&bits, &_triangles[i].depth, sizeof bits);
-        _order[i] = {~bits, static_cast<std::uint32_t>(i)};
+        _order[i] = {~bits, static_cast<std::uint32_t>(i), _triangles[i].layer};
+        layered = layered || _triangles[i].layer != _triangles[0].layer;
     }
-    for (int shift = 0; shift < 32; shift += 8) {
+    auto pass = [&](auto byteOf) {
         std::size_t buckets[257] = {};
-        for (const SortKey& key : _order) ++buckets[((key.bits >> shift) & 0xffu) + 1];
+        for (const SortKey& key : _order) ++buckets[byteOf(key) + 1];
         for (int b = 0; b < 256; ++b) buckets[b + 1] += buckets[b];
-        for (const SortKey& key : _order) _orderScratch[buckets[(key.bits >> shift) & 0xffu]++] = key;
+        for (const SortKey& key : _order) _orderScratch[buckets[byteOf(key)]++] = key;
         _order.swap(_orderScratch);
-    }
+    };
+    for (int shift = 0; shift < 32; shift += 8)
+        pass([shift](const SortKey& key) { return (key.bits >> shift) & 0xffu; });
+    if (layered) pass([](const SortKey& key) { return std::uint32_t{key.layer}; });
 }
 
 void WorldPass::Draw(const Camera& camera, const LightingSetup& lighting, DrawList& list) {
@@ -292,6 +325,7 @@ void WorldPass::Draw(const Camera& camera, const LightingSetup& lighting, DrawLi
     _projection = camera.ProjectionMatrix();
     _viewProjection = _projection * _view;
     _viewDepthRow = glm::row(_view, 2);
+    _eye = camera.GetTransform().Position();
     _viewport = camera.PixelRect();
     _near = std::max(camera.nearClipPlane, 1e-4f);
     _far = camera.farClipPlane;

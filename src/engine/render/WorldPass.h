@@ -1,6 +1,7 @@
 #pragma once
 // Turns what one camera sees into sorted, flat-shaded screen triangles:
-// mesh renderers (lit), particles and trails (unlit), back to front.
+// mesh renderers (lit), particles and trails (unlit), back to front by
+// their distance from the eye (a mesh's faces each as one).
 
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +25,10 @@ public:
     /// triangle, so an eye or a pin stays visible while the slivers of large
     /// parts are dropped.
     static constexpr float MIN_TRIANGLE_AREA = 1.0f;
-    static constexpr float SMALL_PART_SIZE = 8.0f;
+    static constexpr float SMALL_PART_SIZE = 5.0f;
+    /// Round parts whose bounding sphere is under this many pixels across are
+    /// drawn from the coarse meshes (half the facets).
+    static constexpr float COARSE_BELOW = 16.0f;
 
     /// Appends the camera's view to `list` (its viewport background first when it clears).
     void Draw(const Camera& camera, const LightingSetup& lighting, DrawList& list);
@@ -35,7 +39,8 @@ public:
 
 private:
     struct Triangle {
-        float depth = 0.0f;  // view-space z of the centroid; larger is farther
+        float depth = 0.0f;      // distance from the eye, world units; larger is farther
+        std::uint8_t layer = 0;  // material draw layer − Material::MIN_DRAW_LAYER; lower first
         DrawVertex v[3];
     };
 
@@ -48,15 +53,18 @@ private:
                            std::uint32_t i2, const LightingSetup& lighting);
     /// Part `index` of `renderer` in world space, lit; rebuilt only when something it depends on changed.
     MeshRenderer::PartCache& PartFor(const MeshRenderer& renderer, std::size_t index,
-                                           const LightingSetup& lighting);
+                                     const LightingSetup& lighting);
     void AddParticles(const ParticleSystem& system);
     void AddTrail(const TrailRenderer& trail);
     void SortBackToFront();
+    /// True when a sphere of `radius` around `centre` (world units) is under COARSE_BELOW pixels across.
+    bool Coarse(const glm::vec3& centre, float radius) const;
     /// False for a triangle wholly off the viewport or, with `dropSpecks`, under MIN_TRIANGLE_AREA (pixels).
     bool Worthwhile(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, bool dropSpecks = true) const;
     void Push(float depth, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c);
     /// Push for a triangle already found Worthwhile.
-    void PushChecked(float depth, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c);
+    void PushChecked(float depth, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c,
+                     int drawLayer = 0);
     bool Project(const glm::vec3& view, glm::vec2& pixels) const;
     /// Pixels and view depth of a world point; false outside the clip range.
     bool ProjectWorld(const glm::vec3& world, float& depth, glm::vec2& pixels) const;
@@ -66,6 +74,7 @@ private:
     glm::mat4 _projection{1.0f};
     glm::mat4 _viewProjection{1.0f};
     glm::vec4 _viewDepthRow{0.0f, 0.0f, 1.0f, 0.0f};
+    glm::vec3 _eye{0.0f};
     glm::vec4 _viewport{0.0f};
     float _near = 0.3f;
     float _far = 1000.0f;
@@ -75,6 +84,7 @@ private:
     struct SortKey {
         std::uint32_t bits = 0;  // inverted depth bits: far first
         std::uint32_t index = 0;
+        std::uint8_t layer = 0;  // the triangle's draw layer, kept here for the last pass
     };
 
     std::vector<Triangle> _triangles;

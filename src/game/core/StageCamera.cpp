@@ -54,7 +54,8 @@ void StageCamera::LateUpdate() {
     engine::Camera* camera = _camera.Get();
     if (!_area || !camera) return;
     const glm::vec2 screen = glm::vec2(engine::Screen::Size());
-    const glm::vec3 position = FramingPosition(*_area, _margin, FreeBand(screen), screen, camera->fieldOfView);
+    const glm::vec3 position =
+        FramingPosition(*_area, _margin, FreeBand(screen), screen, camera->fieldOfView);
     const glm::quat straight(1.0f, 0.0f, 0.0f, 0.0f);
     engine::Transform& t = camera->GetTransform();
     // Written only on a change, so a still camera leaves the pose stamps alone.

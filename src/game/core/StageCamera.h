@@ -17,10 +17,9 @@
 //                                        "_topUi": [{ "ref": "Canvas/LevelText" }],
 //                                        "_bannerArea": { "ref": "Canvas/BannerArea" } } }
 
+#include <glm/glm.hpp>
 #include <optional>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"

@@ -27,7 +27,8 @@ void SpikeBed::Layout() {
         engine::MeshPart spike;
         spike.shape = engine::MeshShape::Cone;
         spike.material = _material;
-        const float x = (static_cast<float>(i) + 0.5f) * _spacing - 0.5f * static_cast<float>(count) * _spacing;
+        const float x =
+            (static_cast<float>(i) + 0.5f) * _spacing - 0.5f * static_cast<float>(count) * _spacing;
         spike.position = {x / scale.x, (_baseHeight + 0.5f * _spikeHeight) / scale.y, 0.0f};
         spike.scale = spikeScale;
         renderer->parts.push_back(spike);

@@ -93,7 +93,8 @@ void FillOne(SDL_Surface* surface, const SDL_Rect& clip, SurfaceVertex a, Surfac
         const int first = std::max(columnFirst, FirstCentreAtOrAfter(std::min(xLong, xShort)));
         const int end = std::min(columnEnd, FirstCentreAtOrAfter(std::max(xLong, xShort)));
         if (first >= end) continue;
-        auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(row) * surface->pitch);
+        auto* line =
+            reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(row) * surface->pitch);
         if (uniform) {
             if (opaque) {
                 std::fill(line + first, line + end, packed);
@@ -116,7 +117,8 @@ void FillOne(SDL_Surface* surface, const SDL_Rect& clip, SurfaceVertex a, Surfac
                                 w2 * static_cast<float>(corner[2].color.*channel);
                 return static_cast<Uint8>(std::clamp(v + 0.5f, 0.0f, 255.0f));
             };
-            const SDL_Color color{mix(&SDL_Color::r), mix(&SDL_Color::g), mix(&SDL_Color::b), mix(&SDL_Color::a)};
+            const SDL_Color color{mix(&SDL_Color::r), mix(&SDL_Color::g), mix(&SDL_Color::b),
+                                  mix(&SDL_Color::a)};
             line[x] = color.a == 255 ? Pack(color) : Blend(line[x], color);
         }
     }
@@ -129,7 +131,8 @@ bool SurfaceTriangles::Fill(SDL_Surface* surface, const SDL_Rect& clip, const Su
     if (!surface || !surface->format || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
     SDL_Rect bounds{0, 0, surface->w, surface->h}, area;
     if (!SDL_IntersectRect(&bounds, &clip, &area)) return true;
-    for (std::size_t i = 0; i + 2 < count; i += 3) FillOne(surface, area, vertices[i], vertices[i + 1], vertices[i + 2]);
+    for (std::size_t i = 0; i + 2 < count; i += 3)
+        FillOne(surface, area, vertices[i], vertices[i + 1], vertices[i + 2]);
     return true;
 }
 

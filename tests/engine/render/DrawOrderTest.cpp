@@ -1,7 +1,8 @@
 // What the world pass keeps and what it drops: faces sort whole (a flat
 // thing lying on a surface is drawn over it), a depth bias moves a renderer
-// forward in the order, kept triangles follow moves and recolouring, and
-// specks under a pixel are dropped from large parts only.
+// forward in the order, a lower draw layer puts a material under everything
+// else, kept triangles follow moves and recolouring, and specks under a
+// pixel are dropped from large parts only.
 #include "RenderFixture.h"
 
 using namespace engine;
@@ -31,24 +32,31 @@ protected:
 
 TEST_F(DrawOrderTest, AQuadLyingOnALargerOneIsDrawnWhollyOverIt) {
     // Looking down on a floor: per triangle, the floor's near half would sort
-    // in front of the mat's far half and cut a wedge out of it.
+    // in front of the mat's far half and cut a wedge out of it. A level
+    // camera above them gives both the same view depth; the mat is still
+    // the nearer, whichever was made first.
     struct Case {
         const char* what;
+        glm::vec3 cameraEuler;
         float matY;
         float matBias;
+        bool matFirst;
         bool matOnTop;
     } cases[] = {
-        {"a hair above the floor", 0.01f, 0.0f, true},
-        {"a hair below the floor: hidden", -0.01f, 0.0f, false},
-        {"below, with a depth bias", -0.01f, 0.05f, true},
+        {"a hair above the floor", {30, 0, 0}, 0.01f, 0.0f, false, true},
+        {"above, seen by a level camera, made first", {0, 0, 0}, 0.01f, 0.0f, true, true},
+        {"a hair below the floor: hidden", {30, 0, 0}, -0.01f, 0.0f, false, false},
+        {"below, with a depth bias", {30, 0, 0}, -0.01f, 0.05f, false, true},
     };
-    MakeCamera({0, 5, -8}, {30, 0, 0});
+    Camera& camera = MakeCamera({0, 5, -8});
     RenderSystem render(engine);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        camera.GetTransform().SetEulerAngles(c.cameraEuler);
+        MeshRenderer* mat = c.matFirst ? &Lying("Mat", c.matY, 4.0f, 0.75f) : nullptr;
         MeshRenderer& floor = Lying("Floor", 0.0f, 8.0f, 0.25f);
-        MeshRenderer& mat = Lying("Mat", c.matY, 4.0f, 0.75f);
-        mat.depthBias = c.matBias;
+        if (!mat) mat = &Lying("Mat", c.matY, 4.0f, 0.75f);
+        mat->depthBias = c.matBias;
         render.BuildFrame();
         const auto floorAt = Where(render.GetDrawList(), 0.25f), matAt = Where(render.GetDrawList(), 0.75f);
         ASSERT_EQ(floorAt.size(), 6u);
@@ -58,8 +66,26 @@ TEST_F(DrawOrderTest, AQuadLyingOnALargerOneIsDrawnWhollyOverIt) {
         else
             EXPECT_LT(matAt.back(), floorAt.front());
         Engine::Destroy(floor.GetGameObject());
-        Engine::Destroy(mat.GetGameObject());
+        Engine::Destroy(mat->GetGameObject());
     }
+}
+
+TEST_F(DrawOrderTest, ALowerDrawLayerGoesUnderWhatStandsOnItHoweverNearItsFaceIs) {
+    // A post at the back of a wide floor is farther from the eye than the
+    // floor's centre; by distance alone the floor would be painted over it.
+    MakeCamera({0, 5, -8}, {30, 0, 0});
+    RenderSystem render(engine);
+    MeshRenderer& floor = Lying("Floor", 0.0f, 8.0f, 0.25f);
+    MeshRenderer& post = MakeShape("Post", MeshShape::Box, {0, 0.5f, 3.5f}, glm::vec4(1), {0.5f, 1.0f, 0.5f});
+    post.GetMaterial().SetColor(glm::vec4(0, 0, 0, 1));
+    post.GetMaterial().SetColor("_EmissionColor", glm::vec4(0.75f, 0, 0, 1));
+    post.GetMaterial().EnableKeyword("_EMISSION");
+    floor.GetMaterial().SetDrawLayer(-1);
+    render.BuildFrame();
+    const auto floorAt = Where(render.GetDrawList(), 0.25f), postAt = Where(render.GetDrawList(), 0.75f);
+    ASSERT_FALSE(floorAt.empty());
+    ASSERT_FALSE(postAt.empty());
+    EXPECT_LT(floorAt.back(), postAt.front());
 }
 
 TEST_F(DrawOrderTest, KeptTrianglesFollowMovesRecolouringAndTheLight) {
@@ -101,9 +127,9 @@ TEST_F(DrawOrderTest, SpecksOfLargePartsAreDroppedButSmallPartsStayWhole) {
     EXPECT_EQ(render.WorldTriangleCount(), 2u) << "the front face only";
 
     // A bead a few pixels across keeps every triangle it shows, however small.
-    MakeShape("Bead", MeshShape::Sphere, {0, 2, 0}, glm::vec4(1), glm::vec3(0.06f));
+    MakeShape("Bead", MeshShape::Sphere, {0, 2, 0}, glm::vec4(1), glm::vec3(0.04f));
     render.BuildFrame();
-    EXPECT_GT(render.WorldTriangleCount(), 2u + 40u);
+    EXPECT_GE(render.WorldTriangleCount(), 2u + 8u) << "its front faces, each far under a pixel";
 }
 
 }  // namespace

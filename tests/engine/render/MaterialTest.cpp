@@ -139,13 +139,15 @@ TEST_F(MaterialTest, BadFieldsAreLoggedAndGetSafeValues) {
     test::TempDir dir;
     std::filesystem::create_directories(dir / "materials");
     std::ofstream(dir / "materials" / "Odd.json")
-        << R"({ "color": "red", "colors": { "_EmissionColor": [1, 0.5, 0], "_Rim": 7 }, "keywords": ["_EMISSION", 3] })";
+        << R"({ "color": "red", "colors": { "_EmissionColor": [1, 0.5, 0], "_Rim": 7 }, "keywords": ["_EMISSION", 3], "drawLayer": 1e9 })";
+    std::ofstream(dir / "materials" / "Ground.json") << R"({ "drawLayer": -1 })";
     std::ofstream(dir / "materials" / "Broken.json") << "{ \"color\": ";
     Assets::SetRoot(dir.Path());
     LogCapture log;
     std::string error;
     auto odd = Material::Load("Odd", error);
     auto broken = Material::Load("Broken", error);
+    auto ground = Material::Load("Ground", error);
     Assets::SetRoot(ZORVELL_SOURCE_DIR "/assets");
 
     ASSERT_TRUE(odd);
@@ -156,6 +158,12 @@ TEST_F(MaterialTest, BadFieldsAreLoggedAndGetSafeValues) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "material 'Odd': field 'color' is not a colour; using white"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "material 'Odd': colour '_Rim' is not a colour; ignored"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "material 'Odd': a keyword is not a text; ignored"));
+    EXPECT_EQ(odd->DrawLayer(), 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "material 'Odd': field 'drawLayer' is not a whole number from -100 to 100; using 0"));
+    ASSERT_TRUE(ground);
+    EXPECT_EQ(ground->DrawLayer(), -1);
+    EXPECT_EQ(ground->CreateInstance()->DrawLayer(), -1) << "an instance keeps the layer";
     EXPECT_EQ(broken, nullptr);
     EXPECT_NE(error.find("Broken.json: not valid JSON"), std::string::npos) << error;
 }
