@@ -48,7 +48,8 @@ void PresentProgress::BuildAnimatorsIfNeed() {
     if (_animatorsBuilt) return;
     _animatorsBuilt = true;
     for (const auto& part : _progressParts) {
-        engine::Animator* animator = part.Get() ? part->GetGameObject().GetComponent<engine::Animator>() : nullptr;
+        engine::Animator* animator =
+            part.Get() ? part->GetGameObject().GetComponent<engine::Animator>() : nullptr;
         _progressAnimators.emplace_back(animator);
     }
     for (const auto& animator : _progressAnimators)
@@ -58,7 +59,9 @@ void PresentProgress::BuildAnimatorsIfNeed() {
 void PresentProgress::ShowElement(int j, engine::Image* part, engine::Animator* animator) {
     if (part) {
         part->GetGameObject().SetActive(true);
-        part->SetColor(j < currentIndex ? _colorComplete : j > currentIndex ? _colorNotComplete : _colorCurrent);
+        part->SetColor(j < currentIndex   ? _colorComplete
+                       : j > currentIndex ? _colorNotComplete
+                                          : _colorCurrent);
     }
     if (animator) {
         animator->SetFloat(SPEED, j == currentIndex ? 1.0f : 0.0f);

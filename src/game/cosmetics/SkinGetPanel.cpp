@@ -22,12 +22,14 @@ namespace {
 
 int SkinProgressABPattern() {
     const RemoteConfigDataStore* store = RemoteConfigDataStore::Instance();
-    return store ? store->SkinProgressABPattern.Value() : RemoteConfigDataStore::DEFAULT_SKIN_PROGRESS_AB_PATTERN;
+    return store ? store->SkinProgressABPattern.Value()
+                 : RemoteConfigDataStore::DEFAULT_SKIN_PROGRESS_AB_PATTERN;
 }
 
 void SetLayerRecursively(engine::GameObject& object, int layer) {
     object.SetLayer(layer);
-    for (engine::Transform* child : object.GetTransform().Children()) SetLayerRecursively(child->GetGameObject(), layer);
+    for (engine::Transform* child : object.GetTransform().Children())
+        SetLayerRecursively(child->GetGameObject(), layer);
 }
 
 }  // namespace
@@ -45,7 +47,8 @@ void SkinGetPanel::OnEnable() {
     if (engine::GameObject* camera = _skinCamera.Get()) camera->SetActive(true);
     _instance->GetTransform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     StartSequence(Scaling(SCALING_DURATION));
-    if (SkinProgressABPattern() == PATTERN_WITH_NO_THANKS) Invoke(SHOW_NO_TNX, NO_THANKS_DELAY, [this] { ShowNoTnx(); });
+    if (SkinProgressABPattern() == PATTERN_WITH_NO_THANKS)
+        Invoke(SHOW_NO_TNX, NO_THANKS_DELAY, [this] { ShowNoTnx(); });
     engine::RunEvents::PostKind(engine::RunEvents::AWARD_PANEL, {});
 }
 
@@ -62,7 +65,8 @@ bool SkinGetPanel::BuildPreview() {
     engine::GameObject& model = GetEngine().Instantiate(skin->GetGameObject(), anchor);
     _instance = &model;
     // A picture only: no body, no player behaviour, no shape in the physics world.
-    for (engine::RigidBody* body : model.GetComponentsInChildren<engine::RigidBody>(true)) engine::Engine::Destroy(*body);
+    for (engine::RigidBody* body : model.GetComponentsInChildren<engine::RigidBody>(true))
+        engine::Engine::Destroy(*body);
     for (Player* player : model.GetComponentsInChildren<Player>(true)) engine::Engine::Destroy(*player);
     for (engine::Collider* collider : model.GetComponentsInChildren<engine::Collider>(true))
         engine::Engine::Destroy(*collider);
@@ -122,8 +126,9 @@ void SkinGetPanel::OnReceivedReward() {
     SkinCollection* skins = SkinCollection::Singleton.Get();
     const PlayerSkinSet* next = skins ? skins->NextSkin() : nullptr;
     if (!next) {
-        engine::Log::Error("SkinGetPanel on {}: the reward came but no skin is left to unlock; the panel is closed",
-                           GetGameObject().Name());
+        engine::Log::Error(
+            "SkinGetPanel on {}: the reward came but no skin is left to unlock; the panel is closed",
+            GetGameObject().Name());
         Close();
         return;
     }

@@ -57,7 +57,8 @@ TEST_F(ColorThemeSetterTest, LevelsShareAThemeForTheSpanAndTheListStartsAgainAft
     struct Case {
         int level, theme;
     };
-    for (const Case c : {Case{1, 0}, {2, 0}, {3, 1}, {4, 1}, {5, 2}, {7, 3}, {8, 3}, {9, 0}, {10, 0}, {11, 1}}) {
+    for (const Case c :
+         {Case{1, 0}, {2, 0}, {3, 1}, {4, 1}, {5, 2}, {7, 3}, {8, 3}, {9, 0}, {10, 0}, {11, 1}}) {
         setter.SetColor(c.level);
         EXPECT_EQ(ShownTheme(), c.theme) << "level " << c.level;
     }
@@ -96,7 +97,10 @@ TEST_F(ColorThemeSetterTest, BadSpansLevelsAndEmptyListsStayInRange) {
     struct Case {
         int level, theme;
     };
-    for (const Case c : {Case{0, 3}, {-1, 3}, {-2, 2}, {std::numeric_limits<int>::min(), 3},
+    for (const Case c : {Case{0, 3},
+                         {-1, 3},
+                         {-2, 2},
+                         {std::numeric_limits<int>::min(), 3},
                          {std::numeric_limits<int>::max(), 3}})
         EXPECT_EQ(setter.ThemeIndex(c.level), c.theme) << "level " << c.level;
 
