@@ -63,7 +63,8 @@ TEST_F(SkipAndResultAdsTest, TheMrecNeverCoversNextOrReplay) {
     StartWithAds();
     WaitForAds();
     // Every skin unlocked: no award panel comes over a clear screen (it hides the MREC).
-    for (const PlayerSkinSet& skin : SkinCollection::Singleton->SkinSetList()) SkinCollection::Singleton->Unlock(skin.Id);
+    for (const PlayerSkinSet& skin : SkinCollection::Singleton->SkinSetList())
+        SkinCollection::Singleton->Unlock(skin.Id);
     for (glm::ivec2 size :
          {glm::ivec2{540, 960}, {1080, 1920}, {720, 1280}, {600, 1300}, {1200, 1600}, {960, 540}}) {
         SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
