@@ -8,6 +8,9 @@
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/UiLayout.h"
 #include "engine/run/RunEvents.h"
 #include "game/ads/MediationAdManager.h"
 #include "game/ads/RewardIntegrator.h"
@@ -102,6 +105,19 @@ void SkinGetPanel::Start() {
 void SkinGetPanel::OnDisable() {
     CancelInvoke(SHOW_NO_TNX);
     if (engine::GameObject* camera = _skinCamera.Get()) camera->SetActive(false);
+}
+
+void SkinGetPanel::LateUpdate() {
+    const engine::GameObject* frame = _previewFrame.Get();
+    engine::GameObject* rig = _skinCamera.Get();
+    engine::Camera* camera = rig ? rig->GetComponentInChildren<engine::Camera>() : nullptr;
+    if (!frame || !camera) return;
+    const glm::vec2 screen(engine::Screen::Size());
+    if (screen.x <= 0.0f || screen.y <= 0.0f) return;
+    const auto placed = engine::UiLayout::FrameOf(*frame, screen);
+    if (!placed) return;
+    const engine::UiRect rect = placed->ScreenRect();
+    camera->rect = glm::vec4(rect.Min / screen, rect.Size() / screen);
 }
 
 void SkinGetPanel::ShowNoTnx() {

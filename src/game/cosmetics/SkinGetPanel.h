@@ -57,12 +57,14 @@ public:
         v.Field("_noTnxBtn", _noTnxBtn);
         v.Field("_skinCamera", _skinCamera);
         v.Field("_targetPositionTr", _targetPositionTr);
+        v.Field("_previewFrame", _previewFrame);
     }
 
 protected:
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;
+    void LateUpdate() override;
 
 private:
     /// Builds the preview of `NextSkin` under the anchor; false when there is none.
@@ -78,6 +80,7 @@ private:
     engine::Ref<engine::Button> _noTnxBtn;
     engine::Ref<engine::GameObject> _skinCamera;
     engine::Ref<engine::Transform> _targetPositionTr;
+    engine::Ref<engine::GameObject> _previewFrame;
     engine::Ref<engine::GameObject> _instance;
 };
 
