@@ -189,7 +189,10 @@ TEST_F(SkinGetPanelTest, NothingUnderAnOpenPanelTakesInput) {
     Frames(2);
     EXPECT_EQ(Events().Count("level-loaded"), loads) << "no level loads under the panel";
     EXPECT_EQ(Manager().StageFaillureCount(), 0);
-    Tap("LevelText");  // a tap anywhere lands on the panel
+    Tap("ResetButton");  // taps land on the panel, not on what it covers
+    Tap("CollectionButton");
+    EXPECT_EQ(Events().Count("level-loaded"), loads);
+    EXPECT_NE(CurrentStage(), nullptr);
     EXPECT_TRUE(PanelOpen());
 
     Click("GiftCanvas/SkinGetPanel/GetSkinButton");
