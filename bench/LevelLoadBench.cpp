@@ -62,6 +62,21 @@ void BM_LoadLevelAndItsFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLevelAndItsFirstFrame)->Unit(benchmark::kMicrosecond);
 
+// One opening of the skin award panel and its frame: the previous preview
+// model destroyed, the next skin's player copied under the anchor and
+// stripped of its body, colliders and Player, the grow sequence started.
+void BM_OpenAwardPanelAndItsFrame(benchmark::State& state) {
+    GameSceneRun run;
+    zorvell::SkinGetPanel* panel = run.Manager().SkinGetPanelInUse();
+    if (!panel) std::abort();
+    for (auto _ : state) {
+        panel->GetGameObject().SetActive(true);
+        run.Frame();
+        panel->GetGameObject().SetActive(false);
+    }
+}
+BENCHMARK(BM_OpenAwardPanelAndItsFrame)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -9,7 +9,8 @@ namespace engine {
 const std::vector<std::string>& RunEvents::Names() {
     static const std::vector<std::string> NAMES{LEVEL_LOADED, GOAL,        DEAD, FELL,
                                                 CLEAR_SCREEN, FAIL_SCREEN, CUT,
-                                                AD_SHOWN,     AD_CLOSED,   AD_REWARD};
+                                                AD_SHOWN,     AD_CLOSED,   AD_REWARD,
+                                                AWARD_PANEL,  SKIN_UNLOCKED};
     return NAMES;
 }
 

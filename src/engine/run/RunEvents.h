@@ -56,6 +56,10 @@ public:
     static constexpr const char* AD_CLOSED = "ad-closed";
     /// A rewarded ad was watched to the end (kind "rewarded").
     static constexpr const char* AD_REWARD = "ad-reward";
+    /// The skin award panel opened.
+    static constexpr const char* AWARD_PANEL = "award-panel";
+    /// A skin was granted (kind: the skin's id).
+    static constexpr const char* SKIN_UNLOCKED = "skin-unlocked";
 
     /// Every event name the game posts, in the order above.
     static const std::vector<std::string>& Names();

@@ -57,11 +57,56 @@ void StageManager::Start() {
     }
     if (!_stageNums) _stageNums = std::make_shared<const std::vector<int>>(RemoteConfigDataStore::DefaultStageIdList());
 
+    ChooseSkinGetPanel();
     ConnectAds();
     if (InterstitialTimer* timer = InterstitialTimer::Instance()) timer->StartTimer();
     Init();
     WireButtons();
     WireCollectionScreen();
+}
+
+void StageManager::ChooseSkinGetPanel() {
+    const RemoteConfigDataStore* store = RemoteConfigDataStore::Instance();
+    const int pattern =
+        store ? store->SkinProgressABPattern.Value() : RemoteConfigDataStore::DEFAULT_SKIN_PROGRESS_AB_PATTERN;
+    if (pattern == 2) {
+        if (PresentProgress* progress = _progress.Get()) progress->GetGameObject().SetActive(false);
+        _progress.Reset();
+        if (engine::Button* collection = _skinCollectionBtn.Get()) collection->GetGameObject().SetActive(false);
+        _skinGetPanel.Reset();
+    }
+    if (pattern == 3) _skinGetPanel = _skinGetPanelNoAd;
+}
+
+bool StageManager::IsSkinGetPanelOpen() const {
+    const SkinGetPanel* panel = _skinGetPanel.Get();
+    return panel && panel->IsOpen();
+}
+
+void StageManager::UpdateProgress(int level) {
+    PresentProgress* progress = _progress.Get();
+    if (!progress) return;
+    const SkinCollection* skins = _skinCollection.Get();
+    if (!skins || !_skinGetPanel.Get()) {
+        progress->GetGameObject().SetActive(false);
+        return;
+    }
+    if (skins->IsUnlockCompleted()) progress->GetGameObject().SetActive(false);
+    progress->SetCurrentPhaseFromLevelBefore(level);
+}
+
+void StageManager::ShowSkinGetPanelIfNeed(int level) {
+    SkinCollection* skins = _skinCollection.Get();
+    PresentProgress* progress = _progress.Get();
+    if (!skins || !progress || !_skinGetPanel.Get()) return;
+    if (!progress->IsPresentPhase(level)) return;
+    if (skins->IsUnlockCompleted() || !skins->NextSkin()) return;
+    StartSequence(ShowSkinGetPanel(0.0f));
+}
+
+engine::Sequence StageManager::ShowSkinGetPanel(float delay) {
+    co_await engine::Seconds{delay};
+    if (SkinGetPanel* panel = _skinGetPanel.Get()) panel->GetGameObject().SetActive(true);
 }
 
 void StageManager::WireCollectionScreen() {
@@ -101,6 +146,7 @@ void StageManager::WireButtons() {
     if (engine::Button* reset = _resetBtn.Get()) {
         reset->OnClickAsObservable()
             .Subscribe([this] {
+                if (IsSkinGetPanelOpen()) return;
                 ++_stageFaillureCount;
                 ShowInterstitialIfNeed();
             })
@@ -108,12 +154,13 @@ void StageManager::WireButtons() {
     }
     if (ResultClearView* clear = _clearResult.Get()) {
         clear->OnClickNextBtn += [self] {
-            if (StageManager* manager = self.Get()) manager->ShowInterstitialIfNeed();
+            StageManager* manager = self.Get();
+            if (manager && !manager->IsSkinGetPanelOpen()) manager->ShowInterstitialIfNeed();
         };
     }
     if (ResultFailureView* failure = _failResult.Get()) {
         failure->OnClickReplayBtn += [self] {
-            if (StageManager* manager = self.Get()) {
+            if (StageManager* manager = self.Get(); manager && !manager->IsSkinGetPanelOpen()) {
                 ++manager->_stageFaillureCount;
                 manager->ShowInterstitialIfNeed();
             }
@@ -121,7 +168,7 @@ void StageManager::WireButtons() {
     }
     if (engine::Button* skip = _skipBtn.Get()) {
         skip->OnClick.AddListener([self] {
-            if (!self.Get()) return;
+            if (!self.Get() || self->IsSkinGetPanelOpen()) return;
             if (RewardIntegrator* rewards = RewardIntegrator::Instance()) {
                 rewards->ShowReward([self] {
                     if (StageManager* manager = self.Get()) manager->OnSkipReward();
@@ -151,6 +198,7 @@ int StageManager::GetIndexFromLevel(int level) const {
 void StageManager::InitStage(int index) {
     const int level = LevelInPlay();
 
+    if (ColorThemeSetter* themes = _colorThemeSetter.Get()) themes->SetColor(level);
     if (engine::Text* label = _levelText.Get()) label->SetText("Level " + std::to_string(level));
     if (ResultClearView* clear = _clearResult.Get()) clear->Hide();
     if (ResultFailureView* failure = _failResult.Get()) failure->Hide();
@@ -184,6 +232,7 @@ void StageManager::InitStage(int index) {
     if (!stage) return;  // destroyed by its own creation calls; nothing to listen to
 
     SubscribeToOutcome(*stage, index);
+    UpdateProgress(level);
     // A level made in a first-frame pass (the scene's start) starts in that
     // frame, one made later (Next, replay, reset) in the next. Counting the
     // physics steps and the level's time from the frame it starts in makes it
@@ -290,6 +339,7 @@ void StageManager::OnGoal(int index) {
     PostRunEvent(engine::RunEvents::GOAL, level);
     if (ResultClearView* clear = _clearResult.Get()) clear->Show();
     PostRunEvent(engine::RunEvents::CLEAR_SCREEN, level);
+    ShowSkinGetPanelIfNeed(level);
     _stageFaillureCount = 0;
     ClearedLevel::SetValue(level);  // the count of cleared levels, now including this one
 

@@ -39,6 +39,13 @@
 // its beginning, with the skin now selected: no failure is counted and no
 // interstitial is considered.
 //
+// Gifts and themes: each level load sets the colour theme of the level and
+// shows the gift progress bar for it (hidden once every skin is unlocked).
+// A cleared gift level with a skin still locked opens the award panel on a
+// later frame, over the clear screen; while it is open, next, replay, reset
+// and skip do nothing. With SkinProgressABPattern 2 there is no bar, no
+// collection button and no panel; with 3 the second panel is used.
+//
 // The run events "level-loaded", "goal", "dead", "fell", "clear-screen" and
 // "fail-screen" are posted where these things happen; "level-loaded" at the
 // level's first frame (its Stage's Start), where the engine's physics steps
@@ -51,6 +58,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Sequence.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/RemoteConfigDataSet.h"
@@ -59,7 +67,10 @@
 #include "game/core/Stage.h"
 #include "game/core/StageBottomLineCollider.h"
 #include "game/cosmetics/CollectionList.h"
+#include "game/cosmetics/ColorThemeSetter.h"
+#include "game/cosmetics/PresentProgress.h"
 #include "game/cosmetics/SkinCollection.h"
+#include "game/cosmetics/SkinGetPanel.h"
 
 namespace zorvell {
 
@@ -106,6 +117,16 @@ public:
     void OnInterstitialDismissed();
     /// The reward of the skip button's rewarded ad: the level in play counts as cleared.
     void OnSkipReward();
+    /// The skin award check for `level`, the level just cleared: opens the
+    /// award panel on a later frame when it is a gift level and a skin is locked.
+    void ShowSkinGetPanelIfNeed(int level);
+
+    /// The gift progress bar, the award panel in use and the colour themes (null when absent).
+    PresentProgress* Progress() const { return _progress.Get(); }
+    SkinGetPanel* SkinGetPanelInUse() const { return _skinGetPanel.Get(); }
+    ColorThemeSetter* ColorThemes() const { return _colorThemeSetter.Get(); }
+    /// True while the award panel is open: the buttons under it do nothing.
+    bool IsSkinGetPanelOpen() const;
 
     /// The stage order in force (taken at the first frame).
     const RemoteConfigIntList& StageNums() const { return _stageNums; }
@@ -123,7 +144,11 @@ public:
         v.Field("_failResult", _failResult);
         v.Field("_bottomLine", _bottomLine);
         v.Field("_skipBtn", _skipBtn);
+        v.Field("_colorThemeSetter", _colorThemeSetter);
+        v.Field("_progress", _progress);
         v.Field("_skinCollection", _skinCollection);
+        v.Field("_skinGetPanel", _skinGetPanel);
+        v.Field("_skinGetPanelNoAd", _skinGetPanelNoAd);
         v.Field("_skinCollectionBtn", _skinCollectionBtn);
         v.Field("_skinCollectionView", _skinCollectionView);
         v.Field("_isDebug", _isDebug);
@@ -154,6 +179,13 @@ private:
     bool EndLevel(LevelOutcome outcome);
     /// The analytics of a closed interstitial: `count` is the new number of closed interstitials.
     void ReportInterstitialShown(int count);
+    /// The gift side of the first frame: drops the bar and the panel with
+    /// SkinProgressABPattern 2, takes the second panel with 3.
+    void ChooseSkinGetPanel();
+    /// Shows the gift progress bar for `level`, or hides it.
+    void UpdateProgress(int level);
+    /// Opens the award panel after `delay` seconds (never within the current frame).
+    engine::Sequence ShowSkinGetPanel(float delay);
     /// Level in play and stage name, for the run events.
     void PostRunEvent(const char* name, int level) const;
 
@@ -163,7 +195,11 @@ private:
     engine::Ref<ResultFailureView> _failResult;
     engine::Ref<StageBottomLineCollider> _bottomLine;
     engine::Ref<engine::Button> _skipBtn;
+    engine::Ref<ColorThemeSetter> _colorThemeSetter;
+    engine::Ref<PresentProgress> _progress;
     engine::Ref<SkinCollection> _skinCollection;
+    engine::Ref<SkinGetPanel> _skinGetPanel;
+    engine::Ref<SkinGetPanel> _skinGetPanelNoAd;
     engine::Ref<engine::Button> _skinCollectionBtn;
     engine::Ref<CollectionList> _skinCollectionView;
     bool _isDebug = false;

@@ -6,7 +6,10 @@
 #include "game/cosmetics/CollectionList.h"
 #include "game/cosmetics/CollectionPage.h"
 #include "game/cosmetics/CollectionPageFlipper.h"
+#include "game/cosmetics/ColorThemeSetter.h"
+#include "game/cosmetics/PresentProgress.h"
 #include "game/cosmetics/SkinCollection.h"
+#include "game/cosmetics/SkinGetPanel.h"
 #include "game/cosmetics/SkinImageSetter.h"
 #include "game/cosmetics/SkinImageShowcase.h"
 
@@ -21,6 +24,9 @@ void RegisterCosmeticsComponents(engine::ComponentRegistry& registry) {
     registry.Register<CollectionPage>();
     registry.Register<CollectionItem>();
     registry.Register<CollectionPageFlipper>();
+    registry.Register<PresentProgress>();
+    registry.Register<SkinGetPanel>();
+    registry.Register<ColorThemeSetter>();
 }
 
 }  // namespace zorvell

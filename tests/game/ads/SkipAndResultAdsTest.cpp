@@ -6,6 +6,7 @@
 #include "engine/ui/UiLayout.h"
 #include "game/ads/InterstitialShowTimes.h"
 #include "game/core/ClearedLevel.h"
+#include "game/cosmetics/SkinCollection.h"
 
 using namespace zorvell;
 
@@ -61,6 +62,9 @@ TEST_F(SkipAndResultAdsTest, ClosedBeforeItsRewardTheSkipGrantsNothing) {
 TEST_F(SkipAndResultAdsTest, TheMrecNeverCoversNextOrReplay) {
     StartWithAds();
     WaitForAds();
+    // Every skin unlocked: no award panel comes over a clear screen (it hides the MREC).
+    for (const PlayerSkinSet& skin : SkinCollection::Singleton->SkinSetList())
+        SkinCollection::Singleton->Unlock(skin.Id);
     for (glm::ivec2 size :
          {glm::ivec2{540, 960}, {1080, 1920}, {720, 1280}, {600, 1300}, {1200, 1600}, {960, 540}}) {
         SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
