@@ -93,7 +93,8 @@ TEST(StageFraming, EveryStageFitsEveryScreenShapeClearOfTheUi) {
 
             // The UI that stays on screen during play, shown or not yet shown.
             engine::UiRect free{{0.0f, 0.0f}, screen};
-            for (const char* name : {"LevelText", "ResetButton", "SkipButton", "BannerArea"}) {
+            for (const char* name :
+                 {"LevelText", "ResetButton", "SkipButton", "CollectionButton", "GiftProgress", "BannerArea"}) {
                 const engine::GameObject* ui = nullptr;
                 for (engine::RectTransform* rt : engine.FindObjectsOfType<engine::RectTransform>(true))
                     if (rt->GetGameObject().Name() == name) ui = &rt->GetGameObject();
