@@ -117,6 +117,7 @@ bool InputScriptPlayer::RunSwipe(const InputStep& step, float time) {
 bool InputScriptPlayer::RunTap(const InputStep& step) {
     if (_phase == 0) {
         auto centre = _hooks.ElementCentre ? _hooks.ElementCentre(step.Target) : std::nullopt;
+        if (!centre && step.IfShown) return true;
         if (!centre) {
             Stop("tap: no UI element named '" + step.Target + "' is shown");
             return false;

@@ -23,7 +23,7 @@
 //   then up at `to` in the next frame (the UI sends up, then exit). World
 //   points are projected through the main camera each frame;
 // - tap N: touch down on the centre of the shown UI element named N, up on
-//   the next frame;
+//   the next frame; with ifShown, an N that is not shown ends the step at once;
 // - pause P: app pause (true) or resume (false) at once.
 // A step that cannot be played (no element of that name, no camera for a
 // world swipe) stops the script with Error() set.

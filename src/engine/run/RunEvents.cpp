@@ -9,7 +9,9 @@ namespace engine {
 const std::vector<std::string>& RunEvents::Names() {
     static const std::vector<std::string> NAMES{LEVEL_LOADED, GOAL,        DEAD, FELL,
                                                 CLEAR_SCREEN, FAIL_SCREEN, CUT,
-                                                AD_SHOWN,     AD_CLOSED,   AD_REWARD};
+                                                AD_SHOWN,     AD_CLOSED,   AD_REWARD,
+                                                CONSENT_SHOWN, CONSENT_ACCEPTED, RATING_DIALOG,
+                                                NOTIFICATION_SCHEDULED};
     return NAMES;
 }
 

@@ -56,6 +56,14 @@ public:
     static constexpr const char* AD_CLOSED = "ad-closed";
     /// A rewarded ad was watched to the end (kind "rewarded").
     static constexpr const char* AD_REWARD = "ad-reward";
+    /// The consent screen came up and holds the game.
+    static constexpr const char* CONSENT_SHOWN = "consent-shown";
+    /// The player accepted on the consent screen.
+    static constexpr const char* CONSENT_ACCEPTED = "consent-accepted";
+    /// The rating dialog came on screen.
+    static constexpr const char* RATING_DIALOG = "rating-dialog";
+    /// One reminder notification was scheduled.
+    static constexpr const char* NOTIFICATION_SCHEDULED = "notification-scheduled";
 
     /// Every event name the game posts, in the order above.
     static const std::vector<std::string>& Names();

@@ -21,6 +21,7 @@
 #include "game/core/RemoteConfigDataStore.h"
 #include "game/services/EventAnalyticsSender.h"
 #include "game/services/ProgressionAnalyticsSender.h"
+#include "game/services/RatingDialogShower.h"
 
 namespace zorvell {
 
@@ -283,6 +284,11 @@ void StageManager::OnSkipReward() {
     OnGoal(_stageIndex);
 }
 
+void StageManager::ShowRatingDialogIfNeed(int level) {
+    if (level <= 3 || RatingDialogShower::IsAlreadyRated()) return;
+    if (RatingDialogShower* shower = RatingDialogShower::Singleton.Get()) shower->Show();
+}
+
 void StageManager::OnGoal(int index) {
     if (_goalCounted) return;  // one clear per level load, whoever reports it
     _goalCounted = true;
@@ -291,6 +297,7 @@ void StageManager::OnGoal(int index) {
     if (ResultClearView* clear = _clearResult.Get()) clear->Show();
     PostRunEvent(engine::RunEvents::CLEAR_SCREEN, level);
     _stageFaillureCount = 0;
+    ShowRatingDialogIfNeed(level);
     ClearedLevel::SetValue(level);  // the count of cleared levels, now including this one
 
     // Both senders get the level just cleared, read back after the write.
