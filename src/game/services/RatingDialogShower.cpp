@@ -37,14 +37,17 @@ engine::Sequence RatingDialogShower::ShowReviewCoroutine() {
         request = std::make_shared<engine::ReviewOperation>();
         request->Complete(engine::ReviewErrorCode::ServiceUnavailable);
     }
-    co_await engine::Until{[request] { return request->IsDone(); }};
+    // Named awaiters: GCC 12 mishandles a braced temporary with captures in a co_await.
+    engine::Until requested{[request] { return request->IsDone(); }};
+    co_await requested;
     if (request->Error() != engine::ReviewErrorCode::NoError) {
         engine::Log::Info("requestFlowOperation.Error ({}) is not ReviewErrorCode.NoError",
                           engine::ReviewErrorCodeName(request->Error()));
         co_return;
     }
     std::shared_ptr<engine::ReviewOperation> launch = review->LaunchReviewFlow(request->Info());
-    co_await engine::Until{[launch] { return launch->IsDone(); }};
+    engine::Until launched{[launch] { return launch->IsDone(); }};
+    co_await launched;
     if (launch->Error() != engine::ReviewErrorCode::NoError) {
         engine::Log::Info("launchFlowOperation.Error ({}) is not ReviewErrorCode.NoError",
                           engine::ReviewErrorCodeName(launch->Error()));
