@@ -1,6 +1,7 @@
 #include "platform/services/NotificationStandIn.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Log.h"
@@ -195,8 +196,16 @@ void RegisterNotificationStandIn(engine::Services& services, const StandInContex
     NotificationStandIn::Options options;
     options.Clock = &context.WallClock();
     options.Engine = context.Engine;
+    // A clock of a test's own moves only when the test moves it: the test delivers due reminders itself.
+    options.StartTimer = context.Clock == nullptr;
+    const char* busAddress = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (context.Headless) {
         engine::Log::Info("notifications: headless run, no desktop notifications; reminders are recorded in {}",
+                          EventsFile::FILE_NAME);
+    } else if (!busAddress || !*busAddress) {
+        // No address: libdbus would try to launch a bus of its own.
+        engine::Log::Info("notifications: no session bus (DBUS_SESSION_BUS_ADDRESS is not set); reminders are "
+                          "recorded in {}",
                           EventsFile::FILE_NAME);
     } else {
         std::string error;
