@@ -20,6 +20,7 @@ std::filesystem::path AssetsDir() {
 
 // A reset, then the skip button: its rewarded ad holds the game while the script waits and closes it.
 const char* SKIP_SCRIPT = R"({"steps": [
+    {"tap": "ConsentOkButton", "ifShown": true},
     {"waitFor": "level-loaded", "timeout": 10},
     {"wait": 0.5},
     {"tap": "ResetButton"},

@@ -47,6 +47,7 @@ std::string PlayGame(const nlohmann::json& script, int& code) {
 TEST(GameLoop, FirstStageClearedThenNextLevelLoadsTheSameWayTwice) {
     nlohmann::json script = ReadJson(AssetsDir() / "solutions" / "Stage_001.json");
     if (!script.is_object()) GTEST_SKIP() << "no solution for Stage_001 yet";
+    script["steps"].insert(script["steps"].begin(), {{"tap", "ConsentOkButton"}, {"ifShown", true}});
     script["steps"].push_back({{"tap", "NextButton"}});
     script["steps"].push_back({{"waitFor", "level-loaded"}, {"timeout", 10}});
 

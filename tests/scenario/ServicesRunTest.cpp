@@ -86,6 +86,7 @@ TEST(ServicesRun, ClearingLevelFiveLeavesItsLevelEndMilestoneAndProgressionLines
     {
         auto prefs = engine::Prefs::Open(dir / "data");
         prefs->SetInt("ClearedLevel", 4);
+        prefs->SetInt("GDPR_OK", 0);
     }
     const std::string solution = (AssetsDir() / "solutions" / "Stage_001.json").string();
     ASSERT_EQ(RunGame(dir / "data", {"--stage", "1", "--input", solution, "--seconds", "30"}), 0);

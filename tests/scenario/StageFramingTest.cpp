@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/store/Prefs.h"
 #include "app/GameHost.h"
 #include "app/RunInputs.h"
 #include "common/TempDir.h"
@@ -63,6 +64,7 @@ TEST(StageFraming, EveryStageFitsEveryScreenShapeClearOfTheUi) {
         GameHost host(*inputs, options);
         engine::Engine& engine = host.GetEngine();
         engine::Screen::SetSize(shapes.front());
+        engine::Prefs::Current().SetInt("GDPR_OK", 0);
         ASSERT_TRUE(engine.LoadSceneNow("GameScene"));
         engine.Frame(1.0f / 60.0f);
 

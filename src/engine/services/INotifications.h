@@ -4,8 +4,12 @@
 // opened the app.
 //
 //   if (auto* notifications = services.Get<engine::INotifications>()) {
-//       notifications->RegisterChannel({.Id = "regularly", .Name = "regularly push"});
-//       engine::Notification reminder{.Title = "Back?", .Text = "...", .FireTime = now + 12h};
+//       engine::NotificationChannel channel;
+//       channel.Id = "regularly";
+//       notifications->RegisterChannel(channel);
+//       engine::Notification reminder;
+//       reminder.Title = "Back?";
+//       reminder.FireTime = clock.NowUtc() + std::chrono::hours(12);
 //       notifications->SendNotification(reminder, "regularly");
 //   }
 //
