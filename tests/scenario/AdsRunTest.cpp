@@ -46,7 +46,7 @@ TEST(AdsRun, AScriptWaitsUnderAnOpenAdAndClosesIt) {
     std::ifstream in(report);
     const auto json = nlohmann::json::parse(in);
     EXPECT_FALSE(json.contains("error")) << json.dump(2);
-    EXPECT_EQ(json["step"], 9) << "every step played";
+    EXPECT_EQ(json["step"], 10) << "every step played";
     float shown = -1, closed = -1;
     for (const auto& e : json["events"]) {
         if (e["name"] == "ad-shown" && e["kind"] == "rewarded") shown = e["time"];
