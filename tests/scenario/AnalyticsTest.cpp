@@ -9,11 +9,11 @@
 
 #include "ServiceRig.h"
 #include "TestServer.h"
-#include "engine/store/Prefs.h"
 #include "app/GameHost.h"
 #include "app/RunInputs.h"
 #include "engine/log/LogCapture.h"
 #include "engine/services/IAttribution.h"
+#include "engine/store/Prefs.h"
 #include "game/core/RemoteConfigDataStore.h"
 #include "game/core/StageManager.h"
 #include "game/services/AttributionManager.h"

@@ -27,13 +27,15 @@ std::filesystem::path AssetsDir() {
 }
 
 // Plays `script` from the game scene on `data`; returns the report.
-nlohmann::json Play(const engine::test::TempDir& dir, const std::filesystem::path& data, const nlohmann::json& script,
-                    const char* seconds = "30", const std::vector<std::string>& extra = {}) {
+nlohmann::json Play(const engine::test::TempDir& dir, const std::filesystem::path& data,
+                    const nlohmann::json& script, const char* seconds = "30",
+                    const std::vector<std::string>& extra = {}) {
     std::ofstream(dir / "script.json") << script.dump();
     const std::string dataArg = data.string(), input = (dir / "script.json").string(),
                       report = (dir / "report.json").string();
-    std::vector<const char*> argv{"zorvell", "--headless", "--data-dir", dataArg.c_str(), "--scene", "GameScene",
-                                  "--input", input.c_str(), "--report",   report.c_str(),  "--seconds", seconds};
+    std::vector<const char*> argv{"zorvell",  "--headless",   "--data-dir", dataArg.c_str(),
+                                  "--scene",  "GameScene",    "--input",    input.c_str(),
+                                  "--report", report.c_str(), "--seconds",  seconds};
     for (const std::string& arg : extra) argv.push_back(arg.c_str());
     std::ostringstream out, err;
     AppMain(static_cast<int>(argv.size()), argv.data(), AssetsDir(), out, err);

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/store/Prefs.h"
 #include "app/GameHost.h"
 #include "app/RunInputs.h"
 #include "common/TempDir.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/store/Prefs.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
 #include "game/core/PlayArea.h"

@@ -5,7 +5,8 @@
 //
 //   auto request = review->RequestReviewFlow();
 //   // ... co_await engine::Until{[request] { return request->IsDone(); }};
-//   if (request->Error() == engine::ReviewErrorCode::NoError) auto launch = review->LaunchReviewFlow(request->Info());
+//   if (request->Error() == engine::ReviewErrorCode::NoError) auto launch =
+//   review->LaunchReviewFlow(request->Info());
 //
 // Main thread only.
 

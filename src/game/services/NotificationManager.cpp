@@ -59,9 +59,10 @@ void NotificationManager::DoNotification(int afterHour, int afterMinute, const s
     engine::Log::Info("DoNotification");
     engine::Log::Info("DoNotification on Android");
     using std::chrono::seconds;
-    const seconds delay = forDebug ? seconds(afterHour)
-                                   : seconds(static_cast<long long>(afterHour) * 3600 +
-                                             static_cast<long long>(afterMinute) * 60);
+    const seconds delay =
+        forDebug
+            ? seconds(afterHour)
+            : seconds(static_cast<long long>(afterHour) * 3600 + static_cast<long long>(afterMinute) * 60);
     const engine::IWallClock* clock = GetEngine().GetServices().Get<engine::IWallClock>();
     if (!clock) clock = &engine::SystemWallClock::Instance();
 

@@ -68,7 +68,8 @@ std::uint32_t DesktopNotifier::Show(const std::string& appName, const std::strin
 
     DBusError dbusError;
     dbus_error_init(&dbusError);
-    DBusMessage* reply = dbus_connection_send_with_reply_and_block(_connection, call, CALL_TIMEOUT_MS, &dbusError);
+    DBusMessage* reply =
+        dbus_connection_send_with_reply_and_block(_connection, call, CALL_TIMEOUT_MS, &dbusError);
     dbus_message_unref(call);
     if (!reply) {
         error = dbus_error_is_set(&dbusError) ? dbusError.message : "no reply";

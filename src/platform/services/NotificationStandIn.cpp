@@ -62,8 +62,8 @@ void NotificationStandIn::ClearLeftOvers() {
     const nlohmann::json left = nlohmann::json::parse(prefs.GetString(PENDING_KEY), nullptr, false);
     const std::size_t count = left.is_array() ? left.size() : 0;
     prefs.DeleteKey(PENDING_KEY);
-    engine::Log::Info("notifications: {} reminder(s) left from the last run cleared (the app is in the foreground)",
-                      count);
+    engine::Log::Info(
+        "notifications: {} reminder(s) left from the last run cleared (the app is in the foreground)", count);
 }
 
 void NotificationStandIn::SavePending() {
@@ -85,10 +85,12 @@ void NotificationStandIn::RegisterChannel(const engine::NotificationChannel& cha
     engine::Log::Info("notifications: channel '{}' ({}) registered", channel.Id, channel.Name);
 }
 
-int NotificationStandIn::SendNotification(const engine::Notification& notification, const std::string& channelId) {
+int NotificationStandIn::SendNotification(const engine::Notification& notification,
+                                          const std::string& channelId) {
     ClearLeftOvers();
     if (!_channels.count(channelId)) {
-        engine::Log::Warning("notifications: no channel '{}' is registered; the notification is dropped", channelId);
+        engine::Log::Warning("notifications: no channel '{}' is registered; the notification is dropped",
+                             channelId);
         return 0;
     }
     Reminder reminder{_nextId++, channelId, notification, 0};
@@ -135,19 +137,22 @@ int NotificationStandIn::DeliverDue(std::chrono::system_clock::time_point now) {
     std::vector<Reminder> due;
     {
         std::lock_guard lock(_mutex);
-        auto firstLater = std::stable_partition(_pending.begin(), _pending.end(),
-                                                [now](const Reminder& r) { return r.Notification.FireTime <= now; });
+        auto firstLater = std::stable_partition(_pending.begin(), _pending.end(), [now](const Reminder& r) {
+            return r.Notification.FireTime <= now;
+        });
         due.assign(std::make_move_iterator(_pending.begin()), std::make_move_iterator(firstLater));
         _pending.erase(_pending.begin(), firstLater);
     }
     for (Reminder& reminder : due) {
         if (_notifier) {
             std::string error;
-            reminder.DesktopId = _notifier->Show(APP_NAME, reminder.Notification.LargeIcon, reminder.Notification.Title,
-                                                 reminder.Notification.Text, error);
+            reminder.DesktopId =
+                _notifier->Show(APP_NAME, reminder.Notification.LargeIcon, reminder.Notification.Title,
+                                reminder.Notification.Text, error);
             if (reminder.DesktopId == 0) {
-                engine::Log::Warning("notifications: the desktop did not show reminder {} ({}); recorded in {}",
-                                     reminder.Id, error, EventsFile::FILE_NAME);
+                engine::Log::Warning(
+                    "notifications: the desktop did not show reminder {} ({}); recorded in {}", reminder.Id,
+                    error, EventsFile::FILE_NAME);
                 _notifier.reset();  // one line, then the events file only
             }
         }
@@ -200,13 +205,15 @@ void RegisterNotificationStandIn(engine::Services& services, const StandInContex
     options.StartTimer = context.Clock == nullptr;
     const char* busAddress = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (context.Headless) {
-        engine::Log::Info("notifications: headless run, no desktop notifications; reminders are recorded in {}",
-                          EventsFile::FILE_NAME);
+        engine::Log::Info(
+            "notifications: headless run, no desktop notifications; reminders are recorded in {}",
+            EventsFile::FILE_NAME);
     } else if (!busAddress || !*busAddress) {
         // No address: libdbus would try to launch a bus of its own.
-        engine::Log::Info("notifications: no session bus (DBUS_SESSION_BUS_ADDRESS is not set); reminders are "
-                          "recorded in {}",
-                          EventsFile::FILE_NAME);
+        engine::Log::Info(
+            "notifications: no session bus (DBUS_SESSION_BUS_ADDRESS is not set); reminders are "
+            "recorded in {}",
+            EventsFile::FILE_NAME);
     } else {
         std::string error;
         options.Notifier = DesktopNotifier::Connect(error);

@@ -23,8 +23,8 @@ const glm::vec4 RATE{0.16f, 0.52f, 0.96f, 1.0f};
 const glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 NOT_NOW{0.86f, 0.88f, 0.92f, 1.0f};
 
-engine::GameObject& Box(engine::Engine& engine, const char* name, engine::GameObject& parent, glm::vec2 anchor,
-                        glm::vec2 size) {
+engine::GameObject& Box(engine::Engine& engine, const char* name, engine::GameObject& parent,
+                        glm::vec2 anchor, glm::vec2 size) {
     engine::GameObject& object = engine.CreateGameObject(name, &parent.GetTransform());
     auto& layout = object.AddComponent<engine::RectTransform>();
     layout.SetAnchors(anchor, anchor);
@@ -136,15 +136,16 @@ void RegisterReviewStandIn(engine::Services& services, const StandInContext& con
         const nlohmann::json& section = context.Settings->Section("review");
         if (const auto it = section.find("requestError"); it != section.end()) {
             bool known = false;
-            for (auto code : {engine::ReviewErrorCode::NoError, engine::ReviewErrorCode::NoReviewAvailable,
-                              engine::ReviewErrorCode::ServiceUnavailable,
-                              engine::ReviewErrorCode::ErrorLaunchingFlow}) {
+            for (auto code :
+                 {engine::ReviewErrorCode::NoError, engine::ReviewErrorCode::NoReviewAvailable,
+                  engine::ReviewErrorCode::ServiceUnavailable, engine::ReviewErrorCode::ErrorLaunchingFlow}) {
                 if (it->is_string() && it->get<std::string>() == engine::ReviewErrorCodeName(code)) {
                     requestError = code;
                     known = true;
                 }
             }
-            if (!known) engine::Log::Error("settings: review.requestError is not a review error name; using NoError");
+            if (!known)
+                engine::Log::Error("settings: review.requestError is not a review error name; using NoError");
         }
     }
     engine::Engine* engine = context.Engine;

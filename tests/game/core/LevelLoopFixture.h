@@ -30,9 +30,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
-#include "game/services/GDPRManager.h"
 #include "game/GameComponents.h"
 #include "game/core/StageManager.h"
+#include "game/services/GDPRManager.h"
 
 namespace zorvell::test {
 

@@ -46,10 +46,12 @@ struct ConsentScene {
         object.SetActive(true);
     }
     bool Holding() const {
-        return !held->GetGameObject().ActiveSelf() && !component->Enabled() && screen->GetGameObject().ActiveSelf();
+        return !held->GetGameObject().ActiveSelf() && !component->Enabled() &&
+               screen->GetGameObject().ActiveSelf();
     }
     bool Released() const {
-        return held->GetGameObject().ActiveSelf() && component->Enabled() && !screen->GetGameObject().ActiveSelf();
+        return held->GetGameObject().ActiveSelf() && component->Enabled() &&
+               !screen->GetGameObject().ActiveSelf();
     }
     StartProbe* held;
     StartProbe* component;
@@ -119,7 +121,8 @@ TEST(GDPRManager, AcceptanceStoredBeforeTheFirstFrameReleasesTheHold) {
 }
 
 TEST(GDPRManager, LinksOpenTheSettingsOrSceneAddressesAndLeaveTheHold) {
-    test::ServicesFixture fixture(nlohmann::json{{"consent", {{"termsOfUseUrl", "https://settings.example/terms"}}}});
+    test::ServicesFixture fixture(
+        nlohmann::json{{"consent", {{"termsOfUseUrl", "https://settings.example/terms"}}}});
     auto browser = std::make_shared<RecordingBrowser>();
     fixture.engine->GetServices().Register<engine::IBrowser>(browser);
     ConsentScene scene(*fixture.engine);

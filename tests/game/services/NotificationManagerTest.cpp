@@ -43,7 +43,8 @@ struct NotificationRig {
         auto& services = fixture.engine->GetServices();
         services.Register<engine::INotifications>(notifications);
         services.Register<engine::IWallClock>(std::shared_ptr<engine::IWallClock>(&clock, [](auto*) {}));
-        manager = &fixture.engine->CreateGameObject("NotificationManager").AddComponent<NotificationManager>();
+        manager =
+            &fixture.engine->CreateGameObject("NotificationManager").AddComponent<NotificationManager>();
         manager->forDebug = forDebug;
         fixture.Frames(1);
     }
@@ -76,7 +77,8 @@ TEST(NotificationManager, RegistersItsChannelAndSurvivesSceneLoads) {
     EXPECT_EQ(channel.Description, "Notification is pushed regularly");
     EXPECT_EQ(channel.Importance, engine::NotificationImportance::High);
     EXPECT_EQ(channel.Visibility, engine::LockScreenVisibility::Private);
-    EXPECT_FALSE(channel.CanBypassDnd || channel.CanShowBadge || channel.EnableLights || channel.EnableVibration);
+    EXPECT_FALSE(channel.CanBypassDnd || channel.CanShowBadge || channel.EnableLights ||
+                 channel.EnableVibration);
     ASSERT_NE(rig.manager->GetGameObject().GetScene(), nullptr);
     EXPECT_EQ(rig.manager->GetGameObject().GetScene()->Name(), engine::Engine::PERSISTENT_SCENE);
 }

@@ -58,7 +58,8 @@ TEST(RatingDialogShower, LevelsOneToThreeAskNothingFourStartsTheFlowOnceAndStore
     EXPECT_FALSE(rig.fixture.prefs->HasKey(RatingDialogShower::ALREADY_RATED_KEY));
 
     rig.manager->ShowRatingDialogIfNeed(4);
-    EXPECT_EQ(rig.fixture.prefs->GetInt(RatingDialogShower::ALREADY_RATED_KEY), 1) << "stored before the flow ran";
+    EXPECT_EQ(rig.fixture.prefs->GetInt(RatingDialogShower::ALREADY_RATED_KEY), 1)
+        << "stored before the flow ran";
     rig.fixture.Frames(2);
     EXPECT_EQ(rig.review->Launches, 1);
 

@@ -32,7 +32,8 @@ struct ServicesFixture {
     }
     void Start(nlohmann::json settings) {
         engine = std::make_unique<engine::Engine>();
-        engine->GetServices().Register<engine::Settings>(std::make_shared<engine::Settings>(std::move(settings)));
+        engine->GetServices().Register<engine::Settings>(
+            std::make_shared<engine::Settings>(std::move(settings)));
         events = std::make_shared<engine::RunEvents>();
         engine->GetServices().Register<engine::RunEvents>(events);
     }
