@@ -110,6 +110,7 @@ void NotificationStandIn::CancelAllDisplayedNotifications() {
     {
         std::lock_guard lock(_mutex);
         shown.swap(_shown);
+        ++_cancellations;
     }
     if (_notifier)
         for (const Reminder& reminder : shown)
@@ -123,6 +124,7 @@ void NotificationStandIn::CancelAllScheduledNotifications() {
         std::lock_guard lock(_mutex);
         cancelled = _pending.size();
         _pending.clear();
+        ++_cancellations;
     }
     SavePending();
     if (cancelled && _events) _events->Append("notifications", "cancelled", {{"count", cancelled}});
@@ -135,6 +137,7 @@ std::optional<engine::NotificationIntent> NotificationStandIn::GetLastNotificati
 
 int NotificationStandIn::DeliverDue(std::chrono::system_clock::time_point now) {
     std::vector<Reminder> due;
+    std::uint64_t generation = 0;
     {
         std::lock_guard lock(_mutex);
         auto firstLater = std::stable_partition(_pending.begin(), _pending.end(), [now](const Reminder& r) {
@@ -142,24 +145,34 @@ int NotificationStandIn::DeliverDue(std::chrono::system_clock::time_point now) {
         });
         due.assign(std::make_move_iterator(_pending.begin()), std::make_move_iterator(firstLater));
         _pending.erase(_pending.begin(), firstLater);
+        generation = _cancellations;
     }
     for (Reminder& reminder : due) {
-        if (_notifier) {
+        if (_notifier && _desktopWorks) {
             std::string error;
-            reminder.DesktopId =
-                _notifier->Show(APP_NAME, reminder.Notification.LargeIcon, reminder.Notification.Title,
-                                reminder.Notification.Text, error);
+            reminder.DesktopId = _notifier->Show(APP_NAME, reminder.Notification.LargeIcon,
+                                                 reminder.Notification.Title, reminder.Notification.Text, error);
             if (reminder.DesktopId == 0) {
-                engine::Log::Warning(
-                    "notifications: the desktop did not show reminder {} ({}); recorded in {}", reminder.Id,
-                    error, EventsFile::FILE_NAME);
-                _notifier.reset();  // one line, then the events file only
+                engine::Log::Warning("notifications: the desktop did not show reminder {} ({}); recorded in {}",
+                                     reminder.Id, error, EventsFile::FILE_NAME);
+                _desktopWorks = false;  // one line, then the events file only
             }
         }
         if (_events) _events->Append("notifications", "shown", Describe(reminder));
     }
-    std::lock_guard lock(_mutex);
-    for (Reminder& reminder : due) _shown.push_back(std::move(reminder));
+    std::vector<std::uint32_t> late;
+    {
+        std::lock_guard lock(_mutex);
+        for (Reminder& reminder : due) {
+            // A resume that cancelled everything while these were being shown takes them down too.
+            if (_cancellations != generation) {
+                if (reminder.DesktopId != 0) late.push_back(reminder.DesktopId);
+                continue;
+            }
+            _shown.push_back(std::move(reminder));
+        }
+    }
+    for (std::uint32_t id : late) _notifier->Close(id);
     return static_cast<int>(due.size());
 }
 

@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -110,7 +111,9 @@ private:
     std::vector<Reminder> _pending;
     std::vector<Reminder> _shown;
     std::optional<engine::NotificationIntent> _intent;
+    std::uint64_t _cancellations = 0;  // cancel calls so far
     bool _stop = false;
+    std::atomic<bool> _desktopWorks{true};
     std::thread _timer;
 };
 
