@@ -4,10 +4,16 @@
 
 #include "engine/core/Engine.h"
 #include "engine/run/LaunchOptions.h"
+#include "engine/run/RunEvents.h"
+#include "game/services/GDPRManager.h"
 
 namespace app {
 
 namespace {
+
+constexpr const char* CONSENT_OK_BUTTON = "ConsentOkButton";
+// Game seconds the demo waits for the consent screen (the loading scene takes a little over 3).
+constexpr float CONSENT_TIMEOUT = 10.0f;
 
 // The showcase has no UI of its own: a swipe across it, and time to watch.
 constexpr const char* SHOWCASE_SCRIPT = R"({"steps": [
@@ -30,6 +36,22 @@ std::optional<DemoRun> DemoRun::For(const engine::Engine& engine, const std::fil
     if (!script) {
         error = file.string() + ": " + scriptError.ToString();
         return std::nullopt;
+    }
+    // A save without consent starts on the consent screen, which comes up only after the loading
+    // scene: the demo waits for it, then accepts.
+    if (!zorvell::GDPRManager::IsAccepted()) {
+        std::erase_if(script->Steps, [](const engine::InputStep& step) {
+            return step.Kind == engine::StepKind::Tap && step.IfShown && step.Target == CONSENT_OK_BUTTON;
+        });
+        engine::InputStep shown;
+        shown.Kind = engine::StepKind::WaitFor;
+        shown.Event = engine::RunEvents::CONSENT_SHOWN;
+        shown.Timeout = CONSENT_TIMEOUT;
+        engine::InputStep accept;
+        accept.Kind = engine::StepKind::Tap;
+        accept.Target = CONSENT_OK_BUTTON;
+        accept.IfShown = true;
+        script->Steps.insert(script->Steps.begin(), {shown, accept});
     }
     return DemoRun{engine::LaunchOptions::LOADING_SCENE, std::move(*script), STAGE};
 }

@@ -20,6 +20,7 @@ std::filesystem::path AssetsDir() {
 
 // A reset, then the skip button: its rewarded ad holds the game while the script waits and closes it.
 const char* SKIP_SCRIPT = R"({"steps": [
+    {"tap": "ConsentOkButton", "ifShown": true},
     {"waitFor": "level-loaded", "timeout": 10},
     {"wait": 0.5},
     {"tap": "ResetButton"},
@@ -45,7 +46,7 @@ TEST(AdsRun, AScriptWaitsUnderAnOpenAdAndClosesIt) {
     std::ifstream in(report);
     const auto json = nlohmann::json::parse(in);
     EXPECT_FALSE(json.contains("error")) << json.dump(2);
-    EXPECT_EQ(json["step"], 9) << "every step played";
+    EXPECT_EQ(json["step"], 10) << "every step played";
     float shown = -1, closed = -1;
     for (const auto& e : json["events"]) {
         if (e["name"] == "ad-shown" && e["kind"] == "rewarded") shown = e["time"];

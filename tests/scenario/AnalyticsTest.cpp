@@ -13,6 +13,7 @@
 #include "app/RunInputs.h"
 #include "engine/log/LogCapture.h"
 #include "engine/services/IAttribution.h"
+#include "engine/store/Prefs.h"
 #include "game/core/RemoteConfigDataStore.h"
 #include "game/core/StageManager.h"
 #include "game/services/AttributionManager.h"
@@ -191,6 +192,7 @@ TEST(AnalyticsGame, AClosedInterstitialIsCountedAndReportedToBothSenders) {
     ASSERT_TRUE(inputs) << errors.str();
     {
         app::GameHost host(*inputs, options);
+        engine::Prefs::Current().SetInt("GDPR_OK", 0);
         ASSERT_TRUE(host.GetEngine().LoadSceneNow("GameScene"));
         host.GetEngine().Frame(1.0f / 60.0f);
         zorvell::StageManager* manager = zorvell::StageManager::Singleton.Get();

@@ -30,6 +30,7 @@ TEST(CollectionScript, ChoosingASkinOnTheScreenRestartsTheSameLevelInIt) {
         auto prefs = engine::Prefs::Open(data);
         engine::Prefs::SetCurrent(prefs.get());
         zorvell::PrefsUtility::SaveDict("PlayerSkinUnlockStates", std::map<int, bool>{{1, true}, {4, true}});
+        prefs->SetInt("GDPR_OK", 0);  // consent given in an earlier session
         engine::Prefs::SetCurrent(nullptr);
     }
     std::ofstream(dir / "script.json") << R"({"steps": [

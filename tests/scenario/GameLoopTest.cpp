@@ -47,6 +47,7 @@ std::string PlayGame(const nlohmann::json& script, int& code) {
 TEST(GameLoop, FirstStageClearedThenNextLevelLoadsTheSameWayTwice) {
     nlohmann::json script = ReadJson(AssetsDir() / "solutions" / "Stage_001.json");
     if (!script.is_object()) GTEST_SKIP() << "no solution for Stage_001 yet";
+    script["steps"].insert(script["steps"].begin(), nlohmann::json{{"tap", "ConsentOkButton"}, {"ifShown", true}});
     script["steps"].push_back({{"tap", "NextButton"}});
     script["steps"].push_back({{"waitFor", "level-loaded"}, {"timeout", 10}});
 
@@ -63,11 +64,13 @@ TEST(GameLoop, FirstStageClearedThenNextLevelLoadsTheSameWayTwice) {
     std::vector<std::string> names;
     for (const auto& e : report["events"])
         if (e["name"] != "cut") names.push_back(e["name"]);  // however many cuts the solution makes
-    // The banner comes up once the ad network has started; the MREC shows with the clear screen.
-    const std::vector<std::string> expected{"level-loaded", "ad-shown",    "goal",        "ad-shown",
-                                            "clear-screen", "ad-closed",   "level-loaded"};
+    // A fresh install accepts consent first. The banner comes up once the ad network has started;
+    // the MREC shows with the clear screen.
+    const std::vector<std::string> expected{"consent-shown", "consent-accepted", "level-loaded",
+                                            "ad-shown",      "goal",             "ad-shown",
+                                            "clear-screen",  "ad-closed",        "level-loaded"};
     EXPECT_EQ(names, expected);
-    EXPECT_EQ(report["events"][0]["stage"], "Stage_001");
+    EXPECT_EQ(report["events"][2]["stage"], "Stage_001");
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ TEST(ServicesRun, AServedStageOrderIsPlayedFromTheSecondRunAndADeadServerLeavesT
     WriteJson(dir / "served.json", {{"remoteConfig", {{"url", server.Url("/custom")}}}});
     WriteJson(dir / "closed.json", {{"remoteConfig", {{"url", "http://127.0.0.1:1/"}}}});
     const std::string report = (dir / "report.json").string();
+    for (const char* data : {"data", "fresh"}) engine::Prefs::Open(dir / data)->SetInt("GDPR_OK", 0);
     for (const char* expected : {"Stage_001", "Stage_008"}) {
         std::string errors;
         ASSERT_EQ(
@@ -86,6 +87,8 @@ TEST(ServicesRun, ClearingLevelFiveLeavesItsLevelEndMilestoneAndProgressionLines
     {
         auto prefs = engine::Prefs::Open(dir / "data");
         prefs->SetInt("ClearedLevel", 4);
+        prefs->SetInt("GDPR_OK", 0);
+        prefs->SetInt("ALREADY_RATED", 1);  // no rating dialog: only the analytics lines
     }
     const std::string solution = (AssetsDir() / "solutions" / "Stage_001.json").string();
     ASSERT_EQ(RunGame(dir / "data", {"--stage", "1", "--input", solution, "--seconds", "30"}), 0);

@@ -17,6 +17,7 @@
 #include "common/TempDir.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/store/Prefs.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
 #include "game/core/PlayArea.h"
@@ -63,6 +64,7 @@ TEST(StageFraming, EveryStageFitsEveryScreenShapeClearOfTheUi) {
         GameHost host(*inputs, options);
         engine::Engine& engine = host.GetEngine();
         engine::Screen::SetSize(shapes.front());
+        engine::Prefs::Current().SetInt("GDPR_OK", 0);
         ASSERT_TRUE(engine.LoadSceneNow("GameScene"));
         engine.Frame(1.0f / 60.0f);
 

@@ -374,6 +374,23 @@ TEST_F(StageVerifierTest, MissingFilesAndScriptsThatDoNotWaitForTheLevelFail) {
     EXPECT_NE(Verify(8).Problem().find("solution script: step 1"), std::string::npos) << Verify(8).Problem();
 }
 
+TEST_F(StageVerifierTest, ASolutionMayOpenWithTheOptionalConsentTapOnly) {
+    Stage(1, true);
+    json accepted = CutScript(4.4f, 2.4f);
+    accepted["steps"].insert(accepted["steps"].begin(), json{{"tap", "ConsentOkButton"}, {"ifShown", true}});
+    Solution(1, accepted);
+    const StageVerdict verdict = Verify(1);  // the run is pre-accepted: the tap finds nothing to tap
+    EXPECT_TRUE(verdict.Passed) << verdict.Line();
+    EXPECT_EQ(verdict.Cuts, 1);
+    EXPECT_EQ(verdict.JitterClears, verdict.JitterRuns);
+
+    Stage(2, true);
+    json other = CutScript(4.4f, 2.4f);
+    other["steps"].insert(other["steps"].begin(), json{{"tap", "ResetButton"}, {"ifShown", true}});
+    Solution(2, other);
+    EXPECT_NE(Verify(2).Problem().find("must start by waiting for level-loaded"), std::string::npos);
+}
+
 TEST_F(StageVerifierTest, ABrokenTemplateIsReportedAsNotLoadedRatherThanPlayedAsAnotherStage) {
     Stage(1, true);  // the fall-back the stage manager picks for a broken forced stage
     Write("templates/Stages/Stage_009.json", json{{"name", "Stage_009"}});  // no Stage, no player, no door

@@ -15,6 +15,7 @@
 #include "engine/run/RunSession.h"
 #include "game/core/StageManager.h"
 #include "game/cosmetics/SkinCollection.h"
+#include "game/services/GDPRManager.h"
 
 namespace tools {
 
@@ -148,6 +149,8 @@ StageRunResult PlayStage(const StageRunDef& def) {
         app::GameHost host(*inputs, options);
         engine::Engine& engine = host.GetEngine();
         engine::Screen::SetSize(options.Size);
+        // Consent is given in the run's save before the scene exists, so the screen never holds the stage.
+        zorvell::GDPRManager::StoreAccepted();
         if (!engine.HasScene(STAGE_RUN_SCENE) || !engine.LoadSceneNow(STAGE_RUN_SCENE)) {
             result.Error = std::string("the scene ") + STAGE_RUN_SCENE + " does not load";
             return result;

@@ -23,6 +23,11 @@ namespace {
 
 constexpr const char* STAGE_PREFIX = "Stage_";
 constexpr const char* SCRIPT_FIRST_EVENT = engine::RunEvents::LEVEL_LOADED;
+constexpr const char* CONSENT_OK_BUTTON = "ConsentOkButton";
+
+bool IsOptionalConsentTap(const engine::InputStep& step) {
+    return step.Kind == engine::StepKind::Tap && step.IfShown && step.Target == CONSENT_OK_BUTTON;
+}
 /// Game seconds the no-input run waits for the level to load.
 constexpr float LOAD_TIMEOUT = 10.0f;
 
@@ -375,9 +380,13 @@ StageVerdict VerifyStage(const ShippedStage& stage, const VerifyDef& def, int po
     engine::ScriptError scriptError;
     std::optional<engine::InputScript> script = engine::InputScript::Load(stage.Solution, scriptError);
     if (!script) return finish("solution script: " + scriptError.ToString());
-    if (script->Steps.empty() || script->Steps.front().Kind != engine::StepKind::WaitFor ||
-        script->Steps.front().Event != SCRIPT_FIRST_EVENT)
-        return finish(std::string("the solution script must start by waiting for ") + SCRIPT_FIRST_EVENT);
+    // A solution may open with the optional consent tap, which does nothing in a pre-accepted run.
+    std::size_t first = 0;
+    while (first < script->Steps.size() && IsOptionalConsentTap(script->Steps[first])) ++first;
+    if (first == script->Steps.size() || script->Steps[first].Kind != engine::StepKind::WaitFor ||
+        script->Steps[first].Event != SCRIPT_FIRST_EVENT)
+        return finish(std::string("the solution script must start by waiting for ") + SCRIPT_FIRST_EVENT +
+                      " (after an optional {\"tap\": \"" + CONSENT_OK_BUTTON + "\", \"ifShown\": true})");
 
     StageRunDef run;
     run.AssetsDir = def.AssetsDir;

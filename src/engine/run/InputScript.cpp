@@ -127,10 +127,14 @@ InputStep ParseStep(const json& value) {
         CheckKeys(value, {"swipe"}, "");
         step = ParseSwipe(argument);
     } else if (name == "tap") {
-        CheckKeys(value, {"tap"}, "");
+        CheckKeys(value, {"tap", "ifShown"}, "");
         step.Kind = StepKind::Tap;
         if (!argument.is_string() || argument.get<std::string>().empty()) Fail("tap must be an object name");
         step.Target = argument.get<std::string>();
+        if (auto it = value.find("ifShown"); it != value.end()) {
+            if (!it->is_boolean()) Fail("tap: 'ifShown' must be true or false");
+            step.IfShown = it->get<bool>();
+        }
     } else {
         CheckKeys(value, {"pause"}, "");
         step.Kind = StepKind::Pause;

@@ -7,6 +7,7 @@
 //     {"swipe": {"from": [-1.0, 2.0], "to": [1.0, 2.4],
 //                "space": "world", "duration": 0.2}},
 //     {"tap": "NextButton"},                        // a UI element by object name
+//     {"tap": "ConsentOkButton", "ifShown": true},  // only if it is shown; else the step ends
 //     {"pause": true}, {"pause": false}             // app pause / resume
 //   ]}
 //
@@ -58,6 +59,8 @@ struct InputStep {
     float Duration = 0.2f;
     /// Tap: object name of the UI element.
     std::string Target;
+    /// Tap: when the element is not shown, the step ends without a tap (instead of stopping the script).
+    bool IfShown = false;
     /// Pause: true pauses the app, false resumes it.
     bool Pause = false;
 };

@@ -59,6 +59,12 @@ void InputScriptPlayer::Tick(float time) {
         if (!ended) break;
         ++_index;
         _stepStarted = false;
+        if (_skipped) {
+            // An optional tap that found nothing to tap is as if absent: the next step's
+            // start and the events it may wait for stay those of the step before.
+            _skipped = false;
+            continue;
+        }
         _previousEnd = time;
         _eventCursor = _events.Events().size();
     }
@@ -117,6 +123,10 @@ bool InputScriptPlayer::RunSwipe(const InputStep& step, float time) {
 bool InputScriptPlayer::RunTap(const InputStep& step) {
     if (_phase == 0) {
         auto centre = _hooks.ElementCentre ? _hooks.ElementCentre(step.Target) : std::nullopt;
+        if (!centre && step.IfShown) {
+            _skipped = true;
+            return true;
+        }
         if (!centre) {
             Stop("tap: no UI element named '" + step.Target + "' is shown");
             return false;

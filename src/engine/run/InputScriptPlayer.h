@@ -23,7 +23,9 @@
 //   then up at `to` in the next frame (the UI sends up, then exit). World
 //   points are projected through the main camera each frame;
 // - tap N: touch down on the centre of the shown UI element named N, up on
-//   the next frame;
+//   the next frame; with ifShown, an N that is not shown ends the step at once
+//   and as if it were absent (a waitFor after it still sees the events
+//   posted before it);
 // - pause P: app pause (true) or resume (false) at once.
 // A step that cannot be played (no element of that name, no camera for a
 // world swipe) stops the script with Error() set.
@@ -98,6 +100,7 @@ private:
     float _stepStart = 0.0f;       // game time the current step began
     float _previousEnd = 0.0f;     // game time the previous step ended (0: the run's start)
     std::size_t _eventCursor = 0;  // events before this index happened before the step
+    bool _skipped = false;         // the step just ended was an optional tap with nothing to tap
     int _phase = 0;                // swipe / tap progress within the step
     glm::vec2 _tapPoint{0.0f};
     int _stepReached = 0;

@@ -10,7 +10,9 @@ const std::vector<std::string>& RunEvents::Names() {
     static const std::vector<std::string> NAMES{LEVEL_LOADED, GOAL,        DEAD, FELL,
                                                 CLEAR_SCREEN, FAIL_SCREEN, CUT,
                                                 AD_SHOWN,     AD_CLOSED,   AD_REWARD,
-                                                AWARD_PANEL,  SKIN_UNLOCKED};
+                                                AWARD_PANEL,  SKIN_UNLOCKED,
+                                                CONSENT_SHOWN, CONSENT_ACCEPTED, RATING_DIALOG,
+                                                NOTIFICATION_SCHEDULED};
     return NAMES;
 }
 

@@ -60,6 +60,14 @@ public:
     static constexpr const char* AWARD_PANEL = "award-panel";
     /// A skin was granted (kind: the skin's id).
     static constexpr const char* SKIN_UNLOCKED = "skin-unlocked";
+    /// The consent screen came up and holds the game.
+    static constexpr const char* CONSENT_SHOWN = "consent-shown";
+    /// The player accepted on the consent screen.
+    static constexpr const char* CONSENT_ACCEPTED = "consent-accepted";
+    /// The rating dialog came on screen.
+    static constexpr const char* RATING_DIALOG = "rating-dialog";
+    /// One reminder notification was scheduled.
+    static constexpr const char* NOTIFICATION_SCHEDULED = "notification-scheduled";
 
     /// Every event name the game posts, in the order above.
     static const std::vector<std::string>& Names();

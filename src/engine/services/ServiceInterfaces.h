@@ -14,4 +14,6 @@
 //   IRemoteConfig.h   defaults, asynchronous fetch, activation, active values
 //   IAnalytics.h      event analytics and progression analytics
 //   IAttribution.h    an instance per API key, connected at start and on resume
-//   (notifications, review and browser follow the same pattern)
+//   INotifications.h  channels, reminders for a wall time, cancelling, the opening intent
+//   IReview.h         the in-app review flow: request, then launch
+//   IBrowser.h        open an http or https address in the system's browser

@@ -1,6 +1,10 @@
 #include <array>
 
+#include <cctype>
+
 #include "engine/services/IAnalytics.h"
+#include "engine/services/IBrowser.h"
+#include "engine/services/IReview.h"
 #include "engine/services/IRemoteConfig.h"
 
 namespace engine {
@@ -76,6 +80,36 @@ const char* AdTypeName(AdType type) {
             return "Banner";
     }
     return "Interstitial";
+}
+
+const char* ReviewErrorCodeName(ReviewErrorCode code) {
+    switch (code) {
+        case ReviewErrorCode::NoError:
+            return "NoError";
+        case ReviewErrorCode::NoReviewAvailable:
+            return "NoReviewAvailable";
+        case ReviewErrorCode::ServiceUnavailable:
+            return "ServiceUnavailable";
+        case ReviewErrorCode::ErrorLaunchingFlow:
+            return "ErrorLaunchingFlow";
+    }
+    return "ServiceUnavailable";
+}
+
+bool IBrowser::IsWebAddress(std::string_view url) {
+    std::string scheme;
+    const std::size_t colon = url.find("://");
+    if (colon == std::string_view::npos) return false;
+    for (char c : url.substr(0, colon)) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (scheme != "http" && scheme != "https") return false;
+    const std::string_view rest = url.substr(colon + 3);
+    const std::size_t hostEnd = rest.find_first_of("/?#");
+    if (rest.substr(0, hostEnd).empty()) return false;
+    for (char c : url) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7F) return false;  // whitespace and control characters
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -21,6 +21,7 @@
 #include "game/core/RemoteConfigDataStore.h"
 #include "game/services/EventAnalyticsSender.h"
 #include "game/services/ProgressionAnalyticsSender.h"
+#include "game/services/RatingDialogShower.h"
 
 namespace zorvell {
 
@@ -332,6 +333,11 @@ void StageManager::OnSkipReward() {
     OnGoal(_stageIndex);
 }
 
+void StageManager::ShowRatingDialogIfNeed(int level) {
+    if (level <= 3 || RatingDialogShower::IsAlreadyRated()) return;
+    if (RatingDialogShower* shower = RatingDialogShower::Singleton.Get()) shower->Show();
+}
+
 void StageManager::OnGoal(int index) {
     if (_goalCounted) return;  // one clear per level load, whoever reports it
     _goalCounted = true;
@@ -341,6 +347,7 @@ void StageManager::OnGoal(int index) {
     PostRunEvent(engine::RunEvents::CLEAR_SCREEN, level);
     ShowSkinGetPanelIfNeed(level);
     _stageFaillureCount = 0;
+    ShowRatingDialogIfNeed(level);
     ClearedLevel::SetValue(level);  // the count of cleared levels, now including this one
 
     // Both senders get the level just cleared, read back after the write.

@@ -111,6 +111,8 @@ public:
     void OnGoal(int index);
     /// Shows the failure screen.
     void ShowFailResult();
+    /// The rating check of a clear: from level 4 on, the rating dialog once per install.
+    void ShowRatingDialogIfNeed(int level);
     /// Ends a result screen or a reset: loads the level in play, at once or after an interstitial.
     void ShowInterstitialIfNeed();
     /// Handler of every closed interstitial: counts it, restarts the interstitial timer, loads the level.

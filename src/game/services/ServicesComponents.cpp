@@ -4,8 +4,11 @@
 #include "game/services/AnalyticsServiceInitializer.h"
 #include "game/services/AttributionManager.h"
 #include "game/services/EventAnalyticsSender.h"
+#include "game/services/GDPRManager.h"
 #include "game/services/HapticActiveManager.h"
+#include "game/services/NotificationManager.h"
 #include "game/services/ProgressionAnalyticsSender.h"
+#include "game/services/RatingDialogShower.h"
 
 namespace zorvell {
 
@@ -15,6 +18,9 @@ void RegisterServicesComponents(engine::ComponentRegistry& registry) {
     registry.Register<ProgressionAnalyticsSender>();
     registry.Register<AnalyticsServiceInitializer>();
     registry.Register<AttributionManager>();
+    registry.Register<NotificationManager>();
+    registry.Register<RatingDialogShower>();
+    registry.Register<GDPRManager>();
 }
 
 }  // namespace zorvell

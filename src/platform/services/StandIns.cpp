@@ -2,7 +2,10 @@
 
 #include "engine/log/Log.h"
 #include "platform/services/AnalyticsStandIn.h"
+#include "platform/services/BrowserStandIn.h"
 #include "platform/services/ControllerRumble.h"
+#include "platform/services/NotificationStandIn.h"
+#include "platform/services/ReviewStandIn.h"
 #include "platform/services/SimulatedAdNetwork.h"
 #include "platform/services/RemoteConfigStandIn.h"
 
@@ -14,13 +17,17 @@ const std::vector<StandIn>& StandInTable() {
     //   ads            -> simulated mediation SDK (full-screen overlays, banner, MREC)
     //   remoteConfig   -> defaults, HTTP fetch on a worker thread, values kept in Prefs
     //   analytics      -> events.jsonl in the data directory (with attribution)
-    //   notifications, review, browser
-    // Rows are added with each service's interface.
+    //   notifications  -> reminders kept in Prefs, shown on the session bus (or events.jsonl) when due
+    //   review         -> an in-game rating dialog in the system overlay tier
+    //   browser        -> http and https addresses through SDL_OpenURL (logged when headless)
     static const std::vector<StandIn> TABLE{
         {"haptics", RegisterControllerRumble},
         {"ads", RegisterSimulatedAdNetwork},
         {"remoteConfig", RegisterRemoteConfigStandIn},
         {"analytics", RegisterAnalyticsStandIns},
+        {"notifications", RegisterNotificationStandIn},
+        {"review", RegisterReviewStandIn},
+        {"browser", RegisterBrowserStandIn},
     };
     return TABLE;
 }
@@ -44,6 +51,7 @@ void FinishStandIns(engine::Services& services, const std::function<bool()>& sto
 void ShutdownStandIns(engine::Services& services) {
     if (auto* remoteConfig = services.Get<RemoteConfigStandIn>()) remoteConfig->Shutdown();
     if (auto* analytics = services.Get<AnalyticsStandIn>()) analytics->Shutdown();
+    if (auto* notifications = services.Get<NotificationStandIn>()) notifications->Shutdown();
 }
 
 }  // namespace platform

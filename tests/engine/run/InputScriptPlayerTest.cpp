@@ -136,6 +136,26 @@ TEST(InputScriptPlayer, WaitForSeesOnlyEventsAfterThePreviousStep) {
     EXPECT_NEAR(rig.engine.Time().time, 3.0f + FRAME, 1e-3f);
 }
 
+TEST(InputScriptPlayer, OptionalTapTapsAShownElementAndIsAsIfAbsentOtherwise) {
+    PlayerRig rig;
+    InputScriptPlayer player(Script(R"({"steps": [
+        {"tap": "ConsentOkButton", "ifShown": true},
+        {"waitFor": "level-loaded", "timeout": 1},
+        {"tap": "NextButton", "ifShown": true}]})"),
+                             rig.events, rig.Hooks());
+    // Posted in the first frame, before the skipped tap ends: the wait after it still sees it.
+    rig.events.Add(RunEvents::LEVEL_LOADED, 0.0f, 1, "Stage_001");
+    rig.Play(player);
+    EXPECT_FALSE(player.TimedOut());
+    EXPECT_TRUE(player.Error().empty()) << player.Error();
+    ASSERT_EQ(rig.sent.size(), 2u) << "only the shown element is tapped";
+    EXPECT_EQ(rig.sent[0].sample.Position, glm::vec2(270.0f, 300.0f));
+
+    InputScriptPlayer plain(Script(R"({"steps": [{"tap": "ConsentOkButton"}]})"), rig.events, rig.Hooks());
+    rig.Play(plain);
+    EXPECT_NE(plain.Error().find("no UI element named 'ConsentOkButton'"), std::string::npos) << plain.Error();
+}
+
 TEST(InputScriptPlayer, WaitForEndsOnTheEventAndTheScriptGoesOn) {
     PlayerRig rig;
     InputScriptPlayer player(

@@ -105,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{R"({"steps": [{"swipe": [0, 0, 1, 1]}]})", 1, "swipe must be an object"},
         BadScript{R"({"steps": [)" OK2 R"({"tap": ""}]})", 3, "tap must be an object name"},
         BadScript{R"({"steps": [{"tap": 3}]})", 1, "tap must be an object name"},
+        BadScript{R"({"steps": [{"tap": "A", "ifShown": "yes"}]})", 1, "'ifShown' must be true or false"},
         BadScript{R"({"steps": [)" OK1 R"({"pause": "yes"}]})", 2, "pause must be true or false"},
         BadScript{R"({"steps": [{"pause": true, "comment": 5}]})", 1, "'comment' must be a string"}));
 

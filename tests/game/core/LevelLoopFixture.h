@@ -32,6 +32,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameComponents.h"
 #include "game/core/StageManager.h"
+#include "game/services/GDPRManager.h"
 
 namespace zorvell::test {
 
@@ -98,6 +99,8 @@ protected:
 
     /// Plays every level on stage `id`, as `--stage id` does.
     void SetDebugStage(int id) { _debugStage = id; }
+    /// Leaves consent to the player: the game starts on the consent screen as on a fresh install.
+    void KeepConsentScreen() { _consentScreen = true; }
 
     /// The run-event sink, the launch options, physics and the UI, on an empty scene.
     void StartSystems() {
@@ -113,6 +116,7 @@ protected:
     void LoadGame() {
         StartSystems();
         ASSERT_TRUE(engine::Assets::RegisterSceneFile(Engine(), "GameScene"));
+        if (!_consentScreen) zorvell::GDPRManager::StoreAccepted();  // the level loop, not the consent screen
         ASSERT_TRUE(Engine().LoadSceneNow("GameScene"));
     }
     /// Builds GameScene and runs its first frame (the first level loads).
@@ -195,6 +199,7 @@ protected:
 private:
     std::filesystem::path _assets;
     std::optional<int> _debugStage;
+    bool _consentScreen = false;
     std::shared_ptr<engine::RunEvents> _events;
     std::unique_ptr<engine::PhysicsSystem> _physics;
     std::unique_ptr<engine::UiSystem> _ui;
