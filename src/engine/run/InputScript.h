@@ -7,7 +7,7 @@
 //     {"swipe": {"from": [-1.0, 2.0], "to": [1.0, 2.4],
 //                "space": "world", "duration": 0.2}},
 //     {"tap": "NextButton"},                        // a UI element by object name
-//     {"tap": "ConsentOkButton", "ifShown": true},  // only if it is shown; else the step ends
+//     {"tap": "ConsentOkButton", "ifShown": true},  // only if it is shown (see IfShown)
 //     {"pause": true}, {"pause": false}             // app pause / resume
 //   ]}
 //
@@ -59,7 +59,8 @@ struct InputStep {
     float Duration = 0.2f;
     /// Tap: object name of the UI element.
     std::string Target;
-    /// Tap: when the element is not shown, the step ends without a tap (instead of stopping the script).
+    /// Tap: when the element is not shown, the step waits for it until the game posts a run event
+    /// (or 10 s pass) and then ends without a tap, as if absent (instead of stopping the script).
     bool IfShown = false;
     /// Pause: true pauses the app, false resumes it.
     bool Pause = false;

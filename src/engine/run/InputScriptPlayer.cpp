@@ -13,6 +13,8 @@ namespace {
 
 // Game-time comparisons allow for float rounding of the accumulated clock.
 constexpr float TIME_EPSILON = 1e-4f;
+// Longest wait of an optional tap for its element while the game posts no run event.
+constexpr float OPTIONAL_TAP_WAIT = 10.0f;
 
 bool IsPointerStep(const InputStep& step) {
     return step.Kind == StepKind::Swipe || step.Kind == StepKind::Tap;
@@ -87,7 +89,7 @@ bool InputScriptPlayer::RunStep(const InputStep& step, float time) {
         case StepKind::Swipe:
             return RunSwipe(step, time);
         case StepKind::Tap:
-            return RunTap(step);
+            return RunTap(step, elapsed);
         case StepKind::Pause:
             if (_hooks.SetPaused) _hooks.SetPaused(step.Pause);
             return true;
@@ -120,12 +122,18 @@ bool InputScriptPlayer::RunSwipe(const InputStep& step, float time) {
     return true;
 }
 
-bool InputScriptPlayer::RunTap(const InputStep& step) {
+bool InputScriptPlayer::RunTap(const InputStep& step, float elapsed) {
     if (_phase == 0) {
         auto centre = _hooks.ElementCentre ? _hooks.ElementCentre(step.Target) : std::nullopt;
         if (!centre && step.IfShown) {
-            _skipped = true;
-            return true;
+            // Nothing shown yet: the element may still come up (a scene still
+            // loading). The tap is left out once the game has posted a run
+            // event without it, or after OPTIONAL_TAP_WAIT seconds.
+            if (_events.Events().size() > _eventCursor || elapsed >= OPTIONAL_TAP_WAIT - TIME_EPSILON) {
+                _skipped = true;
+                return true;
+            }
+            return false;
         }
         if (!centre) {
             Stop("tap: no UI element named '" + step.Target + "' is shown");

@@ -86,7 +86,7 @@ private:
     // Starts (or continues) the current step; true when it ended in this tick.
     bool RunStep(const InputStep& step, float time);
     bool RunSwipe(const InputStep& step, float time);
-    bool RunTap(const InputStep& step);
+    bool RunTap(const InputStep& step, float elapsed);
     std::optional<glm::vec2> ToScreen(const InputStep& step, const glm::vec2& point);
     void Send(PointerPhase kind, const glm::vec2& screen);
     void Stop(std::string reason);

@@ -156,6 +156,43 @@ TEST(InputScriptPlayer, OptionalTapTapsAShownElementAndIsAsIfAbsentOtherwise) {
     EXPECT_NE(plain.Error().find("no UI element named 'ConsentOkButton'"), std::string::npos) << plain.Error();
 }
 
+TEST(InputScriptPlayer, OptionalTapWaitsForItsElementUntilTheGamePostsAnEvent) {
+    // As from the loading scene: nothing is shown for a while, then the button comes up.
+    PlayerRig rig;
+    bool shown = false;
+    InputScriptPlayer::Hooks hooks = rig.Hooks();
+    const auto centre = hooks.ElementCentre;
+    hooks.ElementCentre = [&](const std::string& name) -> std::optional<glm::vec2> {
+        return shown ? centre(name) : std::nullopt;
+    };
+    InputScriptPlayer late(Script(R"({"steps": [{"tap": "NextButton", "ifShown": true}]})"), rig.events, hooks);
+    for (int i = 0; i < 180; ++i) {
+        rig.engine.Frame(FRAME);
+        late.Tick(rig.engine.Time().time);
+    }
+    EXPECT_TRUE(rig.sent.empty()) << "nothing to tap for three seconds";
+    shown = true;
+    rig.Play(late);
+    EXPECT_EQ(rig.sent.size(), 2u) << "tapped once it came up";
+
+    // Consent given before: the level loads without the screen, and the wait after the tap sees it.
+    shown = false;
+    rig.sent.clear();
+    InputScriptPlayer given(Script(R"({"steps": [{"tap": "NextButton", "ifShown": true},
+                                                 {"waitFor": "level-loaded", "timeout": 1}]})"),
+                            rig.events, hooks);
+    for (int i = 0; i < 30; ++i) {
+        rig.engine.Frame(FRAME);
+        given.Tick(rig.engine.Time().time);
+    }
+    EXPECT_FALSE(given.Finished());
+    rig.events.Add(RunEvents::LEVEL_LOADED, rig.engine.Time().time, 1, "Stage_001");
+    rig.Play(given);
+    EXPECT_TRUE(given.Finished());
+    EXPECT_FALSE(given.TimedOut());
+    EXPECT_TRUE(rig.sent.empty());
+}
+
 TEST(InputScriptPlayer, WaitForEndsOnTheEventAndTheScriptGoesOn) {
     PlayerRig rig;
     InputScriptPlayer player(
