@@ -47,7 +47,7 @@ int PointerEventHandler::CutAlong(const engine::Camera& camera, BoardList& board
     if (previousEnds) previousEnds->resize(count);
     for (std::size_t i = 0; i < count; ++i) {
         ProjectedEnds* kept = previousEnds ? &(*previousEnds)[i] : nullptr;
-        Board* bd = dynamic_cast<Board*>(boards[i].Get());
+        Board* bd = boards[i].Get();
         if (!bd || !bd->HasStarted()) {
             if (kept) kept->Valid = false;
             continue;
