@@ -47,7 +47,7 @@ protected:
 
     SkinCollection& Skins() { return *SkinCollection::Singleton.Get(); }
     PresentProgress* Progress() {
-        engine::GameObject* bar = Object("GiftCanvas/GiftProgress");
+        engine::GameObject* bar = Object("Canvas/GiftProgress");
         return bar ? bar->GetComponent<PresentProgress>() : nullptr;
     }
     SkinGetPanel& Panel(const char* name = "SkinGetPanel") {

@@ -78,14 +78,14 @@ TEST_F(PresentProgressTest, EachLevelShowsItsPhaseAndTheGiftLevelsAreThreeThenEv
 
 TEST_F(PresentProgressTest, EachLevelLoadShowsTheBarForTheLevelInPlayAndAFullCollectionHidesIt) {
     StartAt(2);
-    EXPECT_TRUE(IsShown("GiftCanvas/GiftProgress"));
+    EXPECT_TRUE(IsShown("Canvas/GiftProgress"));
     EXPECT_EQ(Progress()->CurrentIndex(), 2);
     EXPECT_EQ(LookOf(4), Current);
 
     for (const PlayerSkinSet& skin : Skins().SkinSetList()) Skins().Unlock(skin.Id);
     Click("Canvas/ResetButton");
     Frames(1);
-    EXPECT_FALSE(IsShown("GiftCanvas/GiftProgress"));
+    EXPECT_FALSE(IsShown("Canvas/GiftProgress"));
 }
 
 TEST_F(PresentProgressTest, DamagedLevelsAndTooFewPartsNeverLeaveTheBar) {

@@ -115,7 +115,7 @@ TEST_F(SkinGetPanelTest, NoThanksAppearsThreeSecondsAfterEachOpeningOnlyWithPatt
 
 TEST_F(SkinGetPanelTest, PatternTwoShowsNoBarNoCollectionButtonAndNoPanel) {
     StartAt(2, 2);
-    EXPECT_FALSE(IsShown("GiftCanvas/GiftProgress"));
+    EXPECT_FALSE(IsShown("Canvas/GiftProgress"));
     EXPECT_FALSE(IsShown("Canvas/CollectionButton"));
     EXPECT_EQ(Manager().Progress(), nullptr);
     ClearLevel();
