@@ -97,6 +97,24 @@ public:
     void Field(const char* name, T& field);
 };
 
+/// A visitor that passes over every field: derive from it and override only
+/// the kinds a visit is about (a tool that sets one reference, say).
+class NullFieldVisitor : public FieldVisitor {
+public:
+    void Value(const char*, bool&) override {}
+    void Value(const char*, int&) override {}
+    void Value(const char*, float&) override {}
+    void Value(const char*, std::string&) override {}
+    void Value(const char*, glm::vec2&) override {}
+    void Value(const char*, glm::vec3&) override {}
+    void Value(const char*, glm::vec4&) override {}
+    void Value(const char*, glm::quat&) override {}
+    void Reference(const char*, RefSlot&) override {}
+    void Asset(const char*, AssetSlot&) override {}
+    void List(const char*, ListSlot&) override {}
+    void Nested(const char*, RecordSlot&) override {}
+};
+
 template <class T>
 class TypedRefSlot final : public RefSlot {
 public:

@@ -9,6 +9,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SystemOverlay.h"
 #include "engine/ui/Text.h"
+#include "platform/services/OverlayWidgets.h"
 
 namespace platform {
 
@@ -21,39 +22,6 @@ const glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 GREY{0.72f, 0.75f, 0.80f, 1.0f};
 const glm::vec4 MREC_COLOR{0.93f, 0.95f, 0.98f, 1.0f};
 const glm::vec4 DARK_TEXT{0.12f, 0.14f, 0.20f, 1.0f};
-
-engine::GameObject& Child(engine::Engine& engine, const char* name, engine::GameObject& parent) {
-    return engine.CreateGameObject(name, &parent.GetTransform());
-}
-
-engine::RectTransform& Place(engine::GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax,
-                             glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
-    auto& layout = object.AddComponent<engine::RectTransform>();
-    layout.SetAnchors(anchorMin, anchorMax);
-    layout.SetPivot(pivot);
-    layout.SetAnchoredPosition(position);
-    layout.SetSizeDelta(size);
-    return layout;
-}
-
-engine::Image& Fill(engine::GameObject& object, const char* sprite, const glm::vec4& color) {
-    auto& image = object.AddComponent<engine::Image>();
-    image.SetSprite(engine::BuiltInSprite(sprite));
-    image.SetColor(color);
-    return image;
-}
-
-engine::Text& Label(engine::Engine& engine, const char* name, engine::GameObject& parent, float fontSize,
-                    const glm::vec4& color, glm::vec2 anchor, glm::vec2 size) {
-    engine::GameObject& object = Child(engine, name, parent);
-    Place(object, anchor, anchor, {0.5f, 0.5f}, {0.0f, 0.0f}, size);
-    auto& text = object.AddComponent<engine::Text>();
-    text.SetFontSize(fontSize);
-    text.SetColor(color);
-    text.SetAlignment(engine::TextAnchor::MiddleCenter);
-    text.SetBestFit(true);
-    return text;
-}
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "platform/services/OverlayWidgets.h"
 
 namespace platform {
 
@@ -22,35 +23,6 @@ const glm::vec4 STAR{0.99f, 0.74f, 0.12f, 1.0f};
 const glm::vec4 RATE{0.16f, 0.52f, 0.96f, 1.0f};
 const glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 NOT_NOW{0.86f, 0.88f, 0.92f, 1.0f};
-
-engine::GameObject& Box(engine::Engine& engine, const char* name, engine::GameObject& parent,
-                        glm::vec2 anchor, glm::vec2 size) {
-    engine::GameObject& object = engine.CreateGameObject(name, &parent.GetTransform());
-    auto& layout = object.AddComponent<engine::RectTransform>();
-    layout.SetAnchors(anchor, anchor);
-    layout.SetPivot({0.5f, 0.5f});
-    layout.SetAnchoredPosition({0.0f, 0.0f});
-    layout.SetSizeDelta(size);
-    return object;
-}
-
-void Label(engine::Engine& engine, engine::GameObject& parent, const char* text, float fontSize,
-           const glm::vec4& color, glm::vec2 anchor, glm::vec2 size) {
-    engine::GameObject& object = Box(engine, "Label", parent, anchor, size);
-    auto& label = object.AddComponent<engine::Text>();
-    label.SetText(text);
-    label.SetFontSize(fontSize);
-    label.SetColor(color);
-    label.SetAlignment(engine::TextAnchor::MiddleCenter);
-    label.SetBestFit(true);
-}
-
-engine::Image& Fill(engine::GameObject& object, const char* sprite, const glm::vec4& color) {
-    auto& image = object.AddComponent<engine::Image>();
-    image.SetSprite(engine::BuiltInSprite(sprite));
-    image.SetColor(color);
-    return image;
-}
 
 }  // namespace
 
@@ -107,23 +79,23 @@ bool ReviewStandIn::EnsureDialog() {
     engine::GameObject& card = Box(*engine, "RatingCard", shade, {0.5f, 0.5f}, {860.0f, 760.0f});
     Fill(card, engine::Sprite::ROUNDED, CARD);
     card.AddComponent<engine::Outline>();
-    Label(*engine, card, "Enjoying Zorvell?", 80.0f, DARK_TEXT, {0.5f, 0.84f}, {780.0f, 130.0f});
-    Label(*engine, card, "Tell us what you think of it.", 50.0f, DARK_TEXT, {0.5f, 0.68f}, {780.0f, 100.0f});
-    Label(*engine, card, "\u2605\u2605\u2605\u2605\u2605", 110.0f, STAR, {0.5f, 0.50f}, {700.0f, 150.0f});
+    Label(*engine, "Label", card, 80.0f, DARK_TEXT, {0.5f, 0.84f}, {780.0f, 130.0f}).SetText("Enjoying Zorvell?");
+    Label(*engine, "Label", card, 50.0f, DARK_TEXT, {0.5f, 0.68f}, {780.0f, 100.0f}).SetText("Tell us what you think of it.");
+    Label(*engine, "Label", card, 110.0f, STAR, {0.5f, 0.50f}, {700.0f, 150.0f}).SetText("\u2605\u2605\u2605\u2605\u2605");
 
     engine::GameObject& rate = Box(*engine, RATE_BUTTON, card, {0.5f, 0.29f}, {640.0f, 130.0f});
     Fill(rate, engine::Sprite::PILL, RATE);
     rate.AddComponent<engine::Button>().OnClick.AddListener([weak] {
         if (auto self = weak.lock()) self->Close("rated");
     });
-    Label(*engine, rate, "Rate", 60.0f, WHITE, {0.5f, 0.5f}, {560.0f, 110.0f});
+    Label(*engine, "Label", rate, 60.0f, WHITE, {0.5f, 0.5f}, {560.0f, 110.0f}).SetText("Rate");
 
     engine::GameObject& notNow = Box(*engine, NOT_NOW_BUTTON, card, {0.5f, 0.11f}, {640.0f, 110.0f});
     Fill(notNow, engine::Sprite::PILL, NOT_NOW);
     notNow.AddComponent<engine::Button>().OnClick.AddListener([weak] {
         if (auto self = weak.lock()) self->Close("notNow");
     });
-    Label(*engine, notNow, "Not now", 52.0f, DARK_TEXT, {0.5f, 0.5f}, {560.0f, 90.0f});
+    Label(*engine, "Label", notNow, 52.0f, DARK_TEXT, {0.5f, 0.5f}, {560.0f, 90.0f}).SetText("Not now");
 
     root.SetActive(false);
     _root = &root;

@@ -28,23 +28,13 @@ protected:
         return manager;
     }
     void SetConfettis(EffectManager& manager) {
-        struct Lister final : engine::FieldVisitor {
+        struct Lister final : engine::NullFieldVisitor {
             std::vector<ParticleSystem*> systems;
-            void Value(const char*, bool&) override {}
-            void Value(const char*, int&) override {}
-            void Value(const char*, float&) override {}
-            void Value(const char*, std::string&) override {}
-            void Value(const char*, glm::vec2&) override {}
-            void Value(const char*, glm::vec3&) override {}
-            void Value(const char*, glm::vec4&) override {}
-            void Value(const char*, glm::quat&) override {}
             void Reference(const char*, engine::RefSlot& ref) override { ref.Assign(systems[index++]); }
-            void Asset(const char*, engine::AssetSlot&) override {}
             void List(const char*, engine::ListSlot& list) override {
                 list.Resize(systems.size());
                 for (std::size_t i = 0; i < systems.size(); ++i) list.VisitElement(i, *this);
             }
-            void Nested(const char*, engine::RecordSlot&) override {}
             std::size_t index = 0;
         } lister;
         lister.systems = confettis;

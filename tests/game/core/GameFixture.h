@@ -23,24 +23,13 @@ namespace zorvell::test {
 /// loaded scene would; false when there is no such reference field or the
 /// target does not fit its type.
 inline bool SetRef(engine::Component& component, std::string_view field, engine::Object* target) {
-    struct Setter final : engine::FieldVisitor {
+    struct Setter final : engine::NullFieldVisitor {
         std::string_view name;
         engine::Object* target = nullptr;
         bool done = false;
-        void Value(const char*, bool&) override {}
-        void Value(const char*, int&) override {}
-        void Value(const char*, float&) override {}
-        void Value(const char*, std::string&) override {}
-        void Value(const char*, glm::vec2&) override {}
-        void Value(const char*, glm::vec3&) override {}
-        void Value(const char*, glm::vec4&) override {}
-        void Value(const char*, glm::quat&) override {}
         void Reference(const char* fieldName, engine::RefSlot& ref) override {
             if (name == fieldName) done = ref.Assign(target);
         }
-        void Asset(const char*, engine::AssetSlot&) override {}
-        void List(const char*, engine::ListSlot&) override {}
-        void Nested(const char*, engine::RecordSlot&) override {}
     } setter;
     setter.name = field;
     setter.target = target;

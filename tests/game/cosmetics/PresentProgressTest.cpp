@@ -101,21 +101,10 @@ TEST_F(PresentProgressTest, DamagedLevelsAndTooFewPartsNeverLeaveTheBar) {
     engine::LogCapture log;
     engine::GameObject& broken = Engine().Instantiate(Progress()->GetGameObject());
     PresentProgress& copy = *broken.GetComponent<PresentProgress>();
-    struct TwoParts final : engine::FieldVisitor {
-        void Value(const char*, bool&) override {}
-        void Value(const char*, int&) override {}
-        void Value(const char*, float&) override {}
-        void Value(const char*, std::string&) override {}
-        void Value(const char*, glm::vec2&) override {}
-        void Value(const char*, glm::vec3&) override {}
-        void Value(const char*, glm::vec4&) override {}
-        void Value(const char*, glm::quat&) override {}
-        void Reference(const char*, engine::RefSlot&) override {}
-        void Asset(const char*, engine::AssetSlot&) override {}
+    struct TwoParts final : engine::NullFieldVisitor {
         void List(const char* name, engine::ListSlot& list) override {
             if (std::string(name) == "_progressParts") list.Resize(2);
         }
-        void Nested(const char*, engine::RecordSlot&) override {}
     } twoParts;
     copy.VisitFields(twoParts);
     ASSERT_EQ(copy.ProgressParts().size(), 2u);
