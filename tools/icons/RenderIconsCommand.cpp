@@ -2,11 +2,13 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/assets/Assets.h"
+#include "host/Subcommands.h"
 #include "tools/icons/IconRenderer.h"
 
 namespace tools {
@@ -35,6 +37,12 @@ std::vector<std::string> SkinTemplates(const std::filesystem::path& assets) {
 }
 
 }  // namespace
+
+void AddIconCommands(host::Subcommands& commands) {
+    [[maybe_unused]] const bool added = commands.Add(
+        {RENDER_ICONS_COMMAND, "Render the skin icons of the collection screen into PNGs", RenderIconsMain});
+    assert(added);
+}
 
 int RenderIconsMain(int argc, const char* const* argv, const std::filesystem::path& fallbackAssets,
                     std::ostream& out, std::ostream& err) {

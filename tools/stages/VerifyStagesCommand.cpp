@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "host/Subcommands.h"
 #include "tools/stages/StageCsv.h"
 #include "tools/stages/StageVerifier.h"
 #include "tools/stages/StageWorkers.h"
@@ -32,6 +34,12 @@ int DefaultJobs() {
 }
 
 }  // namespace
+
+void AddStageCommands(host::Subcommands& commands) {
+    [[maybe_unused]] const bool added = commands.Add(
+        {VERIFY_STAGES_COMMAND, "Replay every shipped stage's solution headless and judge it", VerifyStagesMain});
+    assert(added);
+}
 
 int VerifyStagesMain(int argc, const char* const* argv, const std::filesystem::path& fallbackAssets,
                      std::ostream& out, std::ostream& err) {

@@ -1,21 +1,18 @@
 // Analytics and attribution on the real stand-ins: what each sender call
-// leaves in events.jsonl, and the calls the game makes on a goal and on a
-// closed interstitial.
+// leaves in events.jsonl, and the calls the game makes on a goal.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "ServiceRig.h"
-#include "TestServer.h"
-#include "app/GameHost.h"
-#include "app/RunInputs.h"
+#include "common/EventLines.h"
+#include "common/ServiceRig.h"
+#include "common/TestServer.h"
 #include "engine/log/LogCapture.h"
 #include "engine/services/IAttribution.h"
 #include "engine/store/Prefs.h"
 #include "game/core/RemoteConfigDataStore.h"
-#include "game/core/StageManager.h"
 #include "game/services/AttributionManager.h"
 #include "game/services/EventAnalyticsSender.h"
 #include "game/services/ProgressionAnalyticsSender.h"
@@ -28,21 +25,8 @@ using zorvell::ProgressionAnalyticsSender;
 
 constexpr const char* KEY = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
 
-std::vector<nlohmann::ordered_json> ReadEvents(const std::filesystem::path& dataDir) {
-    std::vector<nlohmann::ordered_json> events;
-    std::ifstream in(dataDir / platform::EventsFile::FILE_NAME);
-    for (std::string line; std::getline(in, line);) events.push_back(nlohmann::ordered_json::parse(line));
-    return events;
-}
-
-// "service event {parameters}" of each line from `from` on, for compact comparison.
-std::vector<std::string> Describe(const std::vector<nlohmann::ordered_json>& events, std::size_t from = 0) {
-    std::vector<std::string> lines;
-    for (std::size_t i = from; i < events.size(); ++i)
-        lines.push_back(events[i]["service"].get<std::string>() + " " +
-                        events[i]["event"].get<std::string>() + " " + events[i]["parameters"].dump());
-    return lines;
-}
+using test::Describe;
+using test::ReadEvents;
 
 std::string FileText(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -178,37 +162,6 @@ TEST_F(AnalyticsTest, EveryConnectionUsesTheKeyOfTheSettings) {
     rig.engine->SetPaused(false);
     EXPECT_EQ(recording->Keys, (std::vector<std::string>{KEY, KEY}));
     EXPECT_EQ(recording->Connects, 2);
-}
-
-TEST(AnalyticsGame, AClosedInterstitialIsCountedAndReportedToBothSenders) {
-    engine::test::TempDir dir("zorvell-analytics");
-    app::AppOptions options;
-    options.Headless = true;
-    options.DataDir = dir / "data";
-    options.Scene = "GameScene";
-    options.Seconds = 10.0f;
-    std::ostringstream errors;
-    auto inputs = app::PrepareRun(options, ZORVELL_SOURCE_DIR "/assets", errors);
-    ASSERT_TRUE(inputs) << errors.str();
-    {
-        app::GameHost host(*inputs, options);
-        engine::Prefs::Current().SetInt("GDPR_OK", 0);
-        ASSERT_TRUE(host.GetEngine().LoadSceneNow("GameScene"));
-        host.GetEngine().Frame(1.0f / 60.0f);
-        zorvell::StageManager* manager = zorvell::StageManager::Singleton.Get();
-        ASSERT_TRUE(manager);
-        for (int i = 0; i < 5; ++i) {
-            manager->OnInterstitialDismissed();
-            host.GetEngine().Frame(1.0f / 60.0f);
-        }
-    }
-    std::vector<std::string> ads;
-    for (const std::string& line : Describe(ReadEvents(options.DataDir)))
-        if (line.find("inst_times") != std::string::npos || line.find("progression ad") == 0)
-            ads.push_back(line);
-    const std::string ad =
-        R"(progression ad {"action":"Show","adType":"Interstitial","adNetwork":"DesktopMediation","placement":"","duration":30})";
-    EXPECT_EQ(ads, (std::vector<std::string>{ad, ad, ad, ad, "events inst_times_5 {}", ad}));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include <sstream>
 #include <thread>
 
-#include "TestServer.h"
+#include "common/TestServer.h"
 #include "app/AppMain.h"
 #include "common/TempDir.h"
 #include "engine/store/Prefs.h"

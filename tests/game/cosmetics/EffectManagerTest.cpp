@@ -1,7 +1,7 @@
 // Confetti: play, stop with the particles gone at once, and one manager per scene.
 #include <gtest/gtest.h>
 
-#include "GameFixture.h"
+#include "game/core/GameFixture.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/cosmetics/EffectManager.h"
 

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "ServiceRig.h"
-#include "TestServer.h"
+#include "common/ServiceRig.h"
+#include "common/TestServer.h"
 #include "engine/log/LogCapture.h"
 #include "game/core/ClearedLevel.h"
 #include "game/core/RemoteConfigDataStore.h"

@@ -5,7 +5,7 @@
 // several times write one numbered file per time, in the order given:
 // "shot.png" at "1,2.5,4" gives shot-1.png, shot-2.png and shot-3.png.
 //
-//   app::ScreenshotPlan plan("shot.png", {1.0f, 2.5f});
+//   host::ScreenshotPlan plan("shot.png", {1.0f, 2.5f});
 //   for (const auto& file : plan.TakeDue(time, last)) drawer.SavePng(file);
 
 #include <filesystem>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace host {
 
 class ScreenshotPlan {
 public:
@@ -49,4 +49,4 @@ private:
     bool _atEnd = false;
 };
 
-}  // namespace app
+}  // namespace host

@@ -8,12 +8,12 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/GameHost.h"
-#include "app/HeadlessLoop.h"
+#include "host/GameHost.h"
+#include "host/HeadlessLoop.h"
 #include "common/TempDir.h"
 #include "engine/render/Camera.h"
 #include "engine/run/RunSession.h"
-#include "scenario/TestPanel.h"
+#include "host/TestPanel.h"
 
 namespace scenario {
 namespace {
@@ -54,22 +54,22 @@ struct RunResult {
 RunResult RunShowcase(const std::string& script, std::uint64_t seed = 1,
                       std::filesystem::path screenshot = {}) {
     engine::test::TempDir dir("zorvell-scenario");
-    app::AppOptions options;
+    host::RunOptions options;
     options.Headless = true;
-    app::RunInputs inputs;
+    host::RunInputs inputs;
     inputs.DataDir = dir.Path();
     inputs.AssetsDir = AssetsDir();
     inputs.Seed = seed;
     engine::Screen::SetSize(options.Size);
 
-    app::GameHost host(inputs, options);
+    host::GameHost host(inputs, options);
     engine::Engine& engine = host.GetEngine();
     EXPECT_TRUE(engine.LoadSceneNow("Showcase"));
     SwipeProbe& probe = AddTestPanel(engine);
     engine::RunSession run(engine, {Script(script), 10.0f}, host.ScriptHooks());
-    app::ScreenshotPlan shot(screenshot, {});
-    app::FrameStats stats;
-    EXPECT_EQ(app::RunHeadlessLoop(host, run, 60, shot, stats), 0);
+    host::ScreenshotPlan shot(screenshot, {});
+    host::FrameStats stats;
+    EXPECT_EQ(host::RunHeadlessLoop(host, run, 60, shot, stats), 0);
     return {run.Report(), probe.WorldDrags, probe.Downs, probe.Ups, probe.Pauses, shot.AllTaken()};
 }
 

@@ -5,7 +5,7 @@
 // settings, launch options and run-event sink, and the service stand-ins.
 // One per process at a time (one engine at a time).
 //
-//   app::GameHost host(inputs, options);
+//   host::GameHost host(inputs, options);
 //   host.GetEngine().LoadSceneNow(scene);
 //   engine::RunSession run(host.GetEngine(), def, host.ScriptHooks());
 
@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AppOptions.h"
-#include "app/RunInputs.h"
+#include "host/RunOptions.h"
+#include "host/RunInputs.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Workers.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -29,11 +29,11 @@ namespace engine {
 class TextMeasurer;
 }
 
-namespace app {
+namespace host {
 
 class GameHost {
 public:
-    GameHost(const RunInputs& inputs, const AppOptions& options);
+    GameHost(const RunInputs& inputs, const RunOptions& options);
     ~GameHost();
     GameHost(const GameHost&) = delete;
     GameHost& operator=(const GameHost&) = delete;
@@ -78,4 +78,4 @@ private:
     std::vector<std::string> _sceneNames;
 };
 
-}  // namespace app
+}  // namespace host

@@ -4,8 +4,8 @@
 // with a file the user named is found here, before the first frame, and
 // reported as one line with exit code 2.
 //
-//   auto inputs = app::PrepareRun(options, assetsDir, std::cerr);
-//   if (!inputs) return app::EXIT_USAGE;
+//   auto inputs = host::PrepareRun(options, assetsDir, std::cerr);
+//   if (!inputs) return host::EXIT_USAGE;
 
 #include <cstdint>
 #include <filesystem>
@@ -13,11 +13,11 @@
 #include <ostream>
 #include <string>
 
-#include "app/AppOptions.h"
+#include "host/RunOptions.h"
 #include "engine/run/InputScript.h"
 #include "engine/run/Settings.h"
 
-namespace app {
+namespace host {
 
 struct RunInputs {
     std::filesystem::path DataDir;
@@ -37,7 +37,7 @@ struct RunInputs {
 constexpr const char* DEFAULT_SETTINGS_FILE = "services.json";
 
 /// Reads and checks what `options` names; on a problem prints one line to `err` and returns nothing.
-std::optional<RunInputs> PrepareRun(const AppOptions& options, const std::filesystem::path& assetsDir,
+std::optional<RunInputs> PrepareRun(const RunOptions& options, const std::filesystem::path& assetsDir,
                                     std::ostream& err);
 
-}  // namespace app
+}  // namespace host

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-namespace app {
+namespace host {
 
 /// The default data directory for the current user and environment.
 std::filesystem::path DefaultDataDirectory();
@@ -13,4 +13,4 @@ std::filesystem::path DefaultDataDirectory();
 /// `given` when not empty, else the default.
 std::filesystem::path ResolveDataDirectory(const std::filesystem::path& given);
 
-}  // namespace app
+}  // namespace host

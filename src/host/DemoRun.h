@@ -16,7 +16,7 @@ namespace engine {
 class Engine;
 }
 
-namespace app {
+namespace host {
 
 struct DemoRun {
     /// Game seconds after which the demo ends at the latest (the solution
@@ -39,4 +39,4 @@ struct DemoRun {
                                       std::string& error);
 };
 
-}  // namespace app
+}  // namespace host

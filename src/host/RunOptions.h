@@ -1,6 +1,7 @@
 #pragma once
-// Everything the command line can say, after parsing and before any file is
-// read. `CommandLine.h` fills it; `App` acts on it.
+// What a run of the game is asked to do, before any file is read: the
+// program's command line fills it (app/CommandLine.h), the stage tools set
+// it in code; PrepareRun (RunInputs.h) and GameHost act on it.
 
 #include <cstdint>
 #include <filesystem>
@@ -9,9 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace host {
 
-struct AppOptions {
+struct RunOptions {
     /// No window: a fixed frame rate, nothing drawn unless a screenshot is due.
     bool Headless = false;
     /// Plays the built-in demo script and prints the report.
@@ -42,4 +43,4 @@ struct AppOptions {
     glm::ivec2 Size{540, 960};
 };
 
-}  // namespace app
+}  // namespace host

@@ -1,4 +1,4 @@
-#include "app/RunInputs.h"
+#include "host/RunInputs.h"
 
 #include <stdlib.h>
 
@@ -6,11 +6,11 @@
 #include <fstream>
 #include <system_error>
 
-#include "app/DataDirectory.h"
+#include "host/DataDirectory.h"
 #include "engine/log/Log.h"
 #include "game/core/StageManager.h"
 
-namespace app {
+namespace host {
 
 namespace {
 
@@ -63,7 +63,7 @@ bool StageExists(int id, const std::filesystem::path& assetsDir, std::ostream& e
 
 }  // namespace
 
-std::optional<RunInputs> PrepareRun(const AppOptions& options, const std::filesystem::path& assetsDir,
+std::optional<RunInputs> PrepareRun(const RunOptions& options, const std::filesystem::path& assetsDir,
                                     std::ostream& err) {
     RunInputs inputs;
     inputs.DataDir = ResolveDataDirectory(options.DataDir);
@@ -126,4 +126,4 @@ std::optional<RunInputs> PrepareRun(const AppOptions& options, const std::filesy
     return inputs;
 }
 
-}  // namespace app
+}  // namespace host

@@ -1,8 +1,8 @@
-#include "app/BuiltinLoadingScene.h"
+#include "host/BuiltinLoadingScene.h"
 
 #include <algorithm>
 
-#include "app/DemoRun.h"
+#include "host/DemoRun.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
@@ -12,7 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
-namespace app {
+namespace host {
 
 void BuiltinLoadingBar::Update() {
     engine::Engine& engine = GetEngine();
@@ -60,4 +60,4 @@ bool BuildBuiltinLoadingScene(engine::Engine& engine, engine::Scene&) {
     return true;
 }
 
-}  // namespace app
+}  // namespace host

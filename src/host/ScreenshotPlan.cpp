@@ -1,6 +1,6 @@
-#include "app/ScreenshotPlan.h"
+#include "host/ScreenshotPlan.h"
 
-namespace app {
+namespace host {
 
 ScreenshotPlan::ScreenshotPlan(std::filesystem::path file, std::vector<float> times) {
     if (file.empty()) return;
@@ -51,4 +51,4 @@ std::optional<float> ScreenshotPlan::NextAt() const {
     return next;
 }
 
-}  // namespace app
+}  // namespace host

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameHost.h"
-#include "app/RunInputs.h"
+#include "host/GameHost.h"
+#include "host/RunInputs.h"
 #include "common/TempDir.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -23,7 +23,7 @@
 #include "game/core/PlayArea.h"
 #include "game/core/StageManager.h"
 
-namespace app {
+namespace host {
 namespace {
 
 std::filesystem::path AssetsDir() {
@@ -52,7 +52,7 @@ TEST(StageFraming, EveryStageFitsEveryScreenShapeClearOfTheUi) {
     for (int id : ids) {
         SCOPED_TRACE("stage " + std::to_string(id));
         engine::test::TempDir dir("zorvell-framing");
-        AppOptions options;
+        RunOptions options;
         options.Headless = true;
         options.DataDir = dir.Path();
         options.Scene = "GameScene";
@@ -116,4 +116,4 @@ TEST(StageFraming, EveryStageFitsEveryScreenShapeClearOfTheUi) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace host

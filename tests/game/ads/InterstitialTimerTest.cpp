@@ -1,8 +1,8 @@
 // Interstitial pacing clock and the persisted count of closed interstitials.
 #include <gtest/gtest.h>
 
-#include "GameFixture.h"
-#include "ServedConfig.h"
+#include "game/core/GameFixture.h"
+#include "game/core/ServedConfig.h"
 #include "engine/log/LogCapture.h"
 #include "game/ads/InterstitialShowTimes.h"
 #include "game/ads/InterstitialTimer.h"

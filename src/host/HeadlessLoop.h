@@ -4,14 +4,14 @@
 // draw list is built as in a window (the same game) and drawn into a
 // software surface only for the screenshot.
 
-#include "app/FrameStats.h"
-#include "app/ScreenshotPlan.h"
+#include "host/FrameStats.h"
+#include "host/ScreenshotPlan.h"
 
 namespace engine {
 class RunSession;
 }
 
-namespace app {
+namespace host {
 
 class GameHost;
 
@@ -19,4 +19,4 @@ class GameHost;
 int RunHeadlessLoop(GameHost& host, engine::RunSession& run, int fps, ScreenshotPlan& screenshot,
                     FrameStats& stats);
 
-}  // namespace app
+}  // namespace host

@@ -1,15 +1,15 @@
-#include "app/HeadlessLoop.h"
+#include "host/HeadlessLoop.h"
 
 #include <chrono>
 
-#include "app/GameHost.h"
+#include "host/GameHost.h"
 #include "engine/log/Log.h"
 #include "engine/render/Screen.h"
 #include "engine/run/RunSession.h"
 #include "platform/os/StopSignals.h"
 #include "platform/render/SdlDrawer.h"
 
-namespace app {
+namespace host {
 
 int RunHeadlessLoop(GameHost& host, engine::RunSession& run, int fps, ScreenshotPlan& screenshot,
                     FrameStats& stats) {
@@ -56,4 +56,4 @@ int RunHeadlessLoop(GameHost& host, engine::RunSession& run, int fps, Screenshot
     return exitCode;
 }
 
-}  // namespace app
+}  // namespace host

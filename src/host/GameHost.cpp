@@ -1,9 +1,9 @@
-#include "app/GameHost.h"
+#include "host/GameHost.h"
 
 #include <algorithm>
 #include <system_error>
 
-#include "app/BuiltinLoadingScene.h"
+#include "host/BuiltinLoadingScene.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/log/Log.h"
@@ -15,9 +15,9 @@
 #include "game/GameComponents.h"
 #include "platform/services/StandIns.h"
 
-namespace app {
+namespace host {
 
-GameHost::GameHost(const RunInputs& inputs, const AppOptions& options) {
+GameHost::GameHost(const RunInputs& inputs, const RunOptions& options) {
     engine::Log::Open(inputs.DataDir);
     engine::Log::Info("data directory: {}", inputs.DataDir.string());
     _prefs = engine::Prefs::Open(inputs.DataDir);
@@ -95,4 +95,4 @@ void GameHost::RegisterScenes() {
     engine::Log::Info("scenes: {} from {}", count, (engine::Assets::Root() / "scenes").string());
 }
 
-}  // namespace app
+}  // namespace host

@@ -15,11 +15,12 @@
 
 #include "app/AppMain.h"
 #include "app/CommandLine.h"
-#include "app/ScreenshotPlan.h"
 #include "common/TempDir.h"
 
 namespace app {
 namespace {
+
+using host::RunOptions;
 
 struct Invocation {
     int code = -1;
@@ -44,7 +45,7 @@ Invocation Zorvell(std::vector<std::string> args) {
     return result;
 }
 
-std::optional<int> Parse(std::vector<std::string> args, AppOptions& options, std::string* err = nullptr) {
+std::optional<int> Parse(std::vector<std::string> args, RunOptions& options, std::string* err = nullptr) {
     args.insert(args.begin(), "zorvell");
     std::vector<const char*> argv;
     for (const auto& a : args) argv.push_back(a.c_str());
@@ -55,7 +56,7 @@ std::optional<int> Parse(std::vector<std::string> args, AppOptions& options, std
 }
 
 TEST(CommandLine, ParsesEveryOption) {
-    AppOptions o;
+    RunOptions o;
     EXPECT_FALSE(Parse({"--headless", "--data-dir",      "/tmp/z", "--settings", "s.json",  "--scene",
                         "GameScene",  "--stage",         "7",      "--input",    "in.json", "--seconds",
                         "2.5",        "--fps",           "30",     "--seed",     "42",      "--screenshot",
@@ -77,7 +78,7 @@ TEST(CommandLine, ParsesEveryOption) {
     EXPECT_EQ(o.ReportFile, "r.json");
     EXPECT_EQ(o.Size, glm::ivec2(720, 1280));
 
-    AppOptions defaults;
+    RunOptions defaults;
     EXPECT_FALSE(Parse({}, defaults));
     EXPECT_FALSE(defaults.Headless);
     EXPECT_EQ(defaults.Fps, 60);
@@ -95,20 +96,25 @@ TEST(CommandLine, UsageErrorsExitWithCode2) {
         {"--screenshot-at", "1"},  // needs --screenshot
     };
     for (const auto& args : bad) {
-        AppOptions o;
+        RunOptions o;
         std::string err;
         EXPECT_EQ(Parse(args, o, &err), 2) << args.front();
         EXPECT_EQ(err.rfind("zorvell: ", 0), 0u) << err;
     }
 }
 
-TEST(CommandLine, HelpListsTheOptionsAndExitsWith0) {
-    const Invocation help = Zorvell({"--help"});
-    EXPECT_EQ(help.code, 0);
+TEST(CommandLine, HelpListsTheOptionsAndTheSubcommandsAndExitsWith0) {
+    const std::string subcommands = "Subcommands:\n  zorvell verify-stages  Judge every stage\n";
+    const char* argv[] = {"zorvell", "--help"};
+    std::ostringstream out, err;
+    EXPECT_EQ(AppMain(2, argv, AssetsDir(), out, err, subcommands), 0);
+    const Invocation help{0, out.str(), err.str()};
     for (const char* option : {"--headless", "--data-dir", "--settings", "--scene", "--stage", "--input",
                                "--seconds", "--fps", "--seed", "--screenshot", "--screenshot-at", "--report",
-                               "--size", "--demo", "zorvell verify-stages"})
+                               "--size", "--demo"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    EXPECT_NE(help.out.find(subcommands), std::string::npos) << help.out;
+    EXPECT_EQ(Zorvell({"--help"}).out.find("Subcommands"), std::string::npos) << "none given, none listed";
     // Each option's line reads as words: no validator names glued to the value's name.
     for (const char* glued : {":a stage id", ":SECONDS", ":NONNEGATIVE", "Needs:", ":INT in"})
         EXPECT_EQ(help.out.find(glued), std::string::npos) << glued << " in\n" << help.out;
@@ -276,18 +282,6 @@ TEST(AppMain, SeveralScreenshotTimesWriteOneNumberedPictureEachAndOneTimeTheFile
     EXPECT_TRUE(std::filesystem::exists(dir / "late-1.png"));
     EXPECT_NE(late.err.find("'" + (dir / "late-2.png").string() + "' not taken at 3 s"), std::string::npos)
         << late.err;
-}
-
-TEST(ScreenshotPlan, TimesFallDueAtTheFirstFrameAtOrAfterThem) {
-    ScreenshotPlan plan("a/shot.png", {0.5f, 0.2f});
-    EXPECT_TRUE(plan.TakeDue(0.1f, false).empty());
-    EXPECT_EQ(plan.TakeDue(0.2f - 1e-5f, false), std::vector<std::filesystem::path>{"a/shot-2.png"});
-    EXPECT_EQ(plan.TakeDue(0.9f, false), std::vector<std::filesystem::path>{"a/shot-1.png"});
-    EXPECT_FALSE(plan.Wanted());
-
-    ScreenshotPlan atEnd("end.png", {});
-    EXPECT_TRUE(atEnd.TakeDue(100.0f, false).empty());
-    EXPECT_EQ(atEnd.TakeDue(100.0f, true), std::vector<std::filesystem::path>{"end.png"});
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/DataDirectory.h"
+#include "host/DataDirectory.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace app {
+namespace host {
 
 namespace {
 
@@ -35,4 +35,4 @@ std::filesystem::path ResolveDataDirectory(const std::filesystem::path& given) {
     return given.empty() ? DefaultDataDirectory() : given;
 }
 
-}  // namespace app
+}  // namespace host

@@ -16,7 +16,7 @@ class ProgressBar;
 class Scene;
 }  // namespace engine
 
-namespace app {
+namespace host {
 
 class BuiltinLoadingBar final : public engine::Component {
     ENGINE_COMPONENT(BuiltinLoadingBar)
@@ -42,4 +42,4 @@ private:
 /// Fills `scene` (the active one) with the built-in loading screen.
 bool BuildBuiltinLoadingScene(engine::Engine& engine, engine::Scene& scene);
 
-}  // namespace app
+}  // namespace host

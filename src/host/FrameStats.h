@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-namespace app {
+namespace host {
 
 struct FrameStats {
     std::uint64_t Frames = 0;
@@ -34,4 +34,4 @@ struct FrameStats {
     }
 };
 
-}  // namespace app
+}  // namespace host

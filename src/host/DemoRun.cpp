@@ -1,4 +1,4 @@
-#include "app/DemoRun.h"
+#include "host/DemoRun.h"
 
 #include <cassert>
 
@@ -7,7 +7,7 @@
 #include "engine/run/RunEvents.h"
 #include "game/services/GDPRManager.h"
 
-namespace app {
+namespace host {
 
 namespace {
 
@@ -56,4 +56,4 @@ std::optional<DemoRun> DemoRun::For(const engine::Engine& engine, const std::fil
     return DemoRun{engine::LaunchOptions::LOADING_SCENE, std::move(*script), STAGE};
 }
 
-}  // namespace app
+}  // namespace host
