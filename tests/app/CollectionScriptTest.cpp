@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "app/AppMain.h"
+#include "common/AssetRoot.h"
 #include "common/TempDir.h"
 #include "engine/store/Prefs.h"
 #include "game/cosmetics/PrefsUtility.h"
@@ -18,10 +19,7 @@
 namespace app {
 namespace {
 
-std::filesystem::path AssetsDir() {
-    if (const char* env = std::getenv("ZORVELL_ASSETS"); env && *env) return env;
-    return ZORVELL_SOURCE_DIR "/assets";
-}
+using engine::test::AssetsDir;
 
 TEST(CollectionScript, ChoosingASkinOnTheScreenRestartsTheSameLevelInIt) {
     engine::test::TempDir dir("zorvell-collection");

@@ -15,6 +15,7 @@
 
 #include "app/AppMain.h"
 #include "app/CommandLine.h"
+#include "common/AssetRoot.h"
 #include "common/TempDir.h"
 
 namespace app {
@@ -28,10 +29,7 @@ struct Invocation {
     std::string err;
 };
 
-std::filesystem::path AssetsDir() {
-    if (const char* env = std::getenv("ZORVELL_ASSETS"); env && *env) return env;
-    return ZORVELL_SOURCE_DIR "/assets";
-}
+using engine::test::AssetsDir;
 
 Invocation Zorvell(std::vector<std::string> args) {
     args.insert(args.begin(), "zorvell");

@@ -15,16 +15,14 @@
 #include <vector>
 
 #include "app/AppMain.h"
+#include "common/AssetRoot.h"
 #include "common/TempDir.h"
 #include "engine/store/Prefs.h"
 
 namespace app {
 namespace {
 
-std::filesystem::path AssetsDir() {
-    if (const char* env = std::getenv("ZORVELL_ASSETS"); env && *env) return env;
-    return ZORVELL_SOURCE_DIR "/assets";
-}
+using engine::test::AssetsDir;
 
 // Plays `script` from the game scene on `data`; returns the report.
 nlohmann::json Play(const engine::test::TempDir& dir, const std::filesystem::path& data,

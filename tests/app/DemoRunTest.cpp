@@ -10,15 +10,13 @@
 #include <sstream>
 
 #include "app/AppMain.h"
+#include "common/AssetRoot.h"
 #include "common/TempDir.h"
 
 namespace app {
 namespace {
 
-std::filesystem::path AssetsDir() {
-    if (const char* env = std::getenv("ZORVELL_ASSETS"); env && *env) return env;
-    return ZORVELL_SOURCE_DIR "/assets";
-}
+using engine::test::AssetsDir;
 
 struct Invocation {
     int code = -1;

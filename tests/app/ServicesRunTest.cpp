@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "common/AssetRoot.h"
 #include "common/TestServer.h"
 #include "app/AppMain.h"
 #include "common/TempDir.h"
@@ -23,10 +24,7 @@
 
 namespace {
 
-std::filesystem::path AssetsDir() {
-    if (const char* env = std::getenv("ZORVELL_ASSETS"); env && *env) return env;
-    return ZORVELL_SOURCE_DIR "/assets";
-}
+using engine::test::AssetsDir;
 
 void WriteJson(const std::filesystem::path& file, const nlohmann::json& json) {
     std::ofstream(file) << json.dump();

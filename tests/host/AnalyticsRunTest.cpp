@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "common/AssetRoot.h"
 #include "common/EventLines.h"
 #include "common/TempDir.h"
 #include "engine/store/Prefs.h"
@@ -22,7 +23,7 @@ TEST(AnalyticsGame, AClosedInterstitialIsCountedAndReportedToBothSenders) {
     options.Scene = "GameScene";
     options.Seconds = 10.0f;
     std::ostringstream errors;
-    auto inputs = host::PrepareRun(options, ZORVELL_SOURCE_DIR "/assets", errors);
+    auto inputs = host::PrepareRun(options, engine::test::AssetsDir(), errors);
     ASSERT_TRUE(inputs) << errors.str();
     {
         host::GameHost host(*inputs, options);

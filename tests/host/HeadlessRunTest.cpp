@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "common/AssetRoot.h"
 #include "host/GameHost.h"
 #include "host/HeadlessLoop.h"
 #include "common/TempDir.h"
@@ -18,10 +19,7 @@
 namespace scenario {
 namespace {
 
-std::filesystem::path AssetsDir() {
-    if (const char* env = std::getenv("ZORVELL_ASSETS"); env && *env) return env;
-    return ZORVELL_SOURCE_DIR "/assets";
-}
+using engine::test::AssetsDir;
 
 engine::InputScript Script(const std::string& text) {
     engine::ScriptError error;

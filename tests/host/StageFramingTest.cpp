@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/AssetRoot.h"
 #include "host/GameHost.h"
 #include "host/RunInputs.h"
 #include "common/TempDir.h"
@@ -26,10 +27,7 @@
 namespace host {
 namespace {
 
-std::filesystem::path AssetsDir() {
-    if (const char* env = std::getenv("ZORVELL_ASSETS"); env && *env) return env;
-    return ZORVELL_SOURCE_DIR "/assets";
-}
+using engine::test::AssetsDir;
 
 std::vector<int> ShippedStageIds() {
     std::vector<int> ids;

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "common/AssetRoot.h"
 #include "common/TempDir.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
@@ -18,7 +19,7 @@ constexpr glm::ivec2 SIZE{540, 960};
 class SdlDrawerTest : public ::testing::Test {
 protected:
     SdlDrawerTest() {
-        Assets::SetRoot(ZORVELL_SOURCE_DIR "/assets");
+        Assets::SetRoot(engine::test::AssetsDir());
         Screen::SetSize(SIZE);
         drawer = platform::SdlDrawer::CreateSoftware(SIZE);
     }

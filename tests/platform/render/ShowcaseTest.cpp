@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "common/AssetRoot.h"
+#include "common/EngineStack.h"
 #include "common/TempDir.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
@@ -19,9 +21,6 @@ constexpr glm::ivec2 SIZE{540, 960};
 class ShowcaseTest : public ::testing::Test {
 protected:
     ShowcaseTest() {
-        Assets::SetRoot(ZORVELL_SOURCE_DIR "/assets");
-        Screen::SetSize(SIZE);
-        RegisterRenderComponents(ComponentRegistry::Global());
         loaded = Assets::RegisterSceneFile(engine, "Showcase") && engine.LoadSceneNow("Showcase");
         drawer = platform::SdlDrawer::CreateSoftware(SIZE);
     }
@@ -44,8 +43,9 @@ protected:
         return glm::ivec2(glm::floor(glm::vec2(Camera::Main()->WorldToScreenPoint(world))));
     }
 
-    Engine engine;
-    RenderSystem render{engine};
+    engine::test::EngineStack stack{{.Assets = engine::test::AssetsDir(), .ScreenSize = SIZE, .Render = true}};
+    Engine& engine = stack.GetEngine();
+    RenderSystem& render = stack.Render();
     std::unique_ptr<platform::SdlDrawer> drawer;
     bool loaded = false;
 };

@@ -8,16 +8,12 @@
 #include <cstring>
 #include <filesystem>
 
+#include "common/AssetRoot.h"
 #include "common/TempDir.h"
 #include "engine/assets/Assets.h"
 #include "tools/icons/IconRenderer.h"
 
 namespace {
-
-std::filesystem::path ShippedAssets() {
-    if (const char* env = std::getenv("ZORVELL_ASSETS")) return env;
-    return std::filesystem::path(ZORVELL_SOURCE_DIR) / "assets";
-}
 
 struct Pixels {
     int w = 0, h = 0;
@@ -43,7 +39,7 @@ Pixels Read(const std::filesystem::path& file) {
 }
 
 TEST(IconRenderer, TheCommittedSkinIconsAreTheTemplatesDrawnNow) {
-    engine::Assets::SetRoot(ShippedAssets());
+    engine::Assets::SetRoot(engine::test::AssetsDir());
     tools::RegisterIconComponents();
     engine::test::TempDir dir("zorvell-icons");
     for (const char* skin : {"Skins/Skin_01", "Skins/Skin_05", "Skins/Skin_12"}) {
@@ -52,7 +48,7 @@ TEST(IconRenderer, TheCommittedSkinIconsAreTheTemplatesDrawnNow) {
         std::string error;
         ASSERT_TRUE(tools::RenderIcon(def, error)) << error;
         const Pixels drawn = Read(def.Output);
-        const Pixels committed = Read(ShippedAssets() / "icons" / (std::string(skin) + ".png"));
+        const Pixels committed = Read(engine::test::AssetsDir() / "icons" / (std::string(skin) + ".png"));
         ASSERT_EQ(drawn.w, def.Size);
         ASSERT_EQ(drawn.h, def.Size);
         EXPECT_EQ(drawn.At(0, 0).a, 0) << "transparent around the figure";
@@ -63,8 +59,8 @@ TEST(IconRenderer, TheCommittedSkinIconsAreTheTemplatesDrawnNow) {
             differ += std::memcmp(&drawn.rgba[i], &committed.rgba[i], 4) != 0;
         EXPECT_EQ(differ, 0) << "the committed icon is out of date: run zorvell render-icons";
     }
-    const Pixels classic = Read(ShippedAssets() / "icons/Skins/Skin_01.png");
-    const Pixels king = Read(ShippedAssets() / "icons/Skins/Skin_05.png");
+    const Pixels classic = Read(engine::test::AssetsDir() / "icons/Skins/Skin_01.png");
+    const Pixels king = Read(engine::test::AssetsDir() / "icons/Skins/Skin_05.png");
     EXPECT_NE(std::memcmp(classic.rgba.data(), king.rgba.data(), classic.rgba.size() * 4), 0)
         << "each its own look";
 }

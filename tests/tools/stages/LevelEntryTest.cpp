@@ -10,21 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "common/AssetRoot.h"
 #include "tools/stages/StageRun.h"
 
 namespace tools {
 namespace {
 
-std::filesystem::path ShippedAssets() {
-    if (const char* env = std::getenv("ZORVELL_ASSETS"); env && *env) return env;
-    return ZORVELL_SOURCE_DIR "/assets";
-}
-
 engine::InputScript Solution(int stageId) {
     char name[32];
     std::snprintf(name, sizeof name, "Stage_%03d.json", stageId);
     engine::ScriptError error;
-    auto script = engine::InputScript::Load(ShippedAssets() / "solutions" / name, error);
+    auto script = engine::InputScript::Load(engine::test::AssetsDir() / "solutions" / name, error);
     EXPECT_TRUE(script) << error.ToString();
     return script ? *script : engine::InputScript{};
 }
@@ -83,7 +79,7 @@ std::vector<std::string> LastLevel(const engine::RunReport& report) {
 
 std::vector<std::string> Play(int stageId, const engine::InputScript& script) {
     StageRunDef def;
-    def.AssetsDir = ShippedAssets();
+    def.AssetsDir = engine::test::AssetsDir();
     def.StageId = stageId;
     def.Script = script;
     def.Seconds = 60.0f;

@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 
+#include "common/AssetRoot.h"
 #include "common/TempDir.h"
 #include "engine/run/RunEvents.h"
 #include "engine/store/Prefs.h"
@@ -21,13 +22,8 @@
 namespace tools {
 namespace {
 
-std::filesystem::path ShippedAssets() {
-    if (const char* env = std::getenv("ZORVELL_ASSETS"); env && *env) return env;
-    return ZORVELL_SOURCE_DIR "/assets";
-}
-
 bool HasTemplate(int id) {
-    return std::filesystem::exists(ShippedAssets() / "templates" / "Stages" /
+    return std::filesystem::exists(engine::test::AssetsDir() / "templates" / "Stages" /
                                    fmt::format("Stage_{:03d}.json", id));
 }
 
@@ -62,7 +58,7 @@ void WriteClearedLevel(const std::filesystem::path& dir, int cleared) {
 // Starts the game in `dir` and returns the first level-loaded event.
 engine::RunEvent FirstLevel(const std::filesystem::path& dir) {
     StageRunDef def;
-    def.AssetsDir = ShippedAssets();
+    def.AssetsDir = engine::test::AssetsDir();
     def.StageId.reset();
     def.DataDir = dir;
     def.Script = UNTIL_LOADED;
@@ -118,11 +114,11 @@ TEST(StageOrder, ALevelWithoutItsStageOrItsPositionsStagePlaysOneFromTwoToNine) 
 TEST(StageOrder, AClearedLevelCountsAfterARestart) {
     engine::test::TempDir dir("zorvell-order");
     engine::ScriptError error;
-    auto solution = engine::InputScript::Load(ShippedAssets() / "solutions" / "Stage_001.json", error);
+    auto solution = engine::InputScript::Load(engine::test::AssetsDir() / "solutions" / "Stage_001.json", error);
     ASSERT_TRUE(solution) << error.ToString();
 
     StageRunDef def;
-    def.AssetsDir = ShippedAssets();
+    def.AssetsDir = engine::test::AssetsDir();
     def.StageId.reset();
     def.DataDir = dir.Path();
     def.Script = *solution;

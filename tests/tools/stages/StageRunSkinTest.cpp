@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "common/AssetRoot.h"
 #include "common/TempDir.h"
 #include "engine/store/Prefs.h"
 #include "tools/stages/StageRun.h"
@@ -12,14 +13,9 @@ using namespace tools;
 
 namespace {
 
-std::filesystem::path ShippedAssets() {
-    if (const char* env = std::getenv("ZORVELL_ASSETS")) return env;
-    return std::filesystem::path(ZORVELL_SOURCE_DIR) / "assets";
-}
-
 StageRunDef UntilLoaded(const std::filesystem::path& dir) {
     StageRunDef def;
-    def.AssetsDir = ShippedAssets();
+    def.AssetsDir = engine::test::AssetsDir();
     def.DataDir = dir;
     engine::ScriptError error;
     def.Script =

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "common/AssetRoot.h"
 #include "common/TempDir.h"
 #include "engine/run/RunEvents.h"
 #include "tools/stages/StageCsv.h"
@@ -25,11 +26,6 @@ namespace tools {
 namespace {
 
 using nlohmann::json;
-
-std::filesystem::path ShippedAssets() {
-    if (const char* env = std::getenv("ZORVELL_ASSETS"); env && *env) return env;
-    return ZORVELL_SOURCE_DIR "/assets";
-}
 
 // A board bridge between two walls with the player on it and the door on the
 // ground below: he walks to and fro until the bridge is cut.
@@ -83,7 +79,7 @@ json CutScript(float top, float bottom, float wait = 1.0f, bool startWithLoad = 
 class StageVerifierTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::copy(ShippedAssets(), assets.Path(), std::filesystem::copy_options::recursive);
+        std::filesystem::copy(engine::test::AssetsDir(), assets.Path(), std::filesystem::copy_options::recursive);
         std::filesystem::remove_all(assets / "templates" / "Stages");
         std::filesystem::remove_all(assets / "solutions");
         std::filesystem::create_directories(assets / "templates" / "Stages");

@@ -1,7 +1,11 @@
-#include "game/hazards/GimmickComponents.h"
+#include "game/hazards/HazardComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/hazards/Agent.h"
+#include "game/hazards/Animal.h"
 #include "game/hazards/Bomb.h"
+#include "game/hazards/Bullet.h"
+#include "game/hazards/Cannon.h"
 #include "game/hazards/FireSphere.h"
 #include "game/hazards/MovingSaw.h"
 #include "game/hazards/SpikeBed.h"
@@ -10,13 +14,17 @@
 
 namespace zorvell {
 
-void RegisterGimmickComponents(engine::ComponentRegistry& registry) {
+void RegisterHazardComponents(engine::ComponentRegistry& registry) {
     registry.Register<Bomb>();
     registry.Register<FireSphere>();
     registry.Register<MovingSaw>();
     registry.Register<SpikeBed>();
     registry.Register<SpinObject>();
     registry.Register<Spring>();
+    registry.Register<Agent>();
+    registry.Register<Cannon>();
+    registry.Register<Bullet>();
+    registry.Register<Animal>();
 }
 
 }  // namespace zorvell
