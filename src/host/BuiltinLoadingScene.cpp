@@ -55,7 +55,7 @@ bool BuildBuiltinLoadingScene(engine::Engine& engine, engine::Scene&) {
 
     auto& loader = canvas.AddComponent<BuiltinLoadingBar>();
     loader.Bar = engine::Ref<engine::ProgressBar>(&bar);
-    // Until the game scene exists the loading screen leads to the engine showcase.
+    // Without a game scene the loading screen leads to the engine showcase.
     loader.NextScenes = {engine::LaunchOptions::GAME_SCENE, DemoRun::SHOWCASE_SCENE};
     return true;
 }

@@ -3,8 +3,9 @@
 // run that shows the game loop works end to end and prints its report. With
 // the game scene it starts in the loading scene and plays the first stage
 // with that stage's shipped solution script, read from the assets when the
-// run starts (so the demo stays true when the stage is retuned); until the
-// game scene exists it plays the engine showcase (a swipe across it).
+// run starts (so the demo stays true when the stage is retuned). With an
+// asset folder that has no game scene it plays the engine showcase (a swipe
+// across it).
 
 #include <filesystem>
 #include <optional>
@@ -25,7 +26,7 @@ struct DemoRun {
     /// The stage the demo plays, and its solution under the assets folder.
     static constexpr int STAGE = 1;
     static constexpr const char* SOLUTION = "solutions/Stage_001.json";
-    /// The engine showcase, played until the game scene exists.
+    /// The engine showcase, played when there is no game scene.
     static constexpr const char* SHOWCASE_SCENE = "Showcase";
 
     std::string Scene;
