@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -27,15 +26,18 @@ using Names = std::set<std::string>;
 
 // The type names of the components declared (ENGINE_COMPONENT at the start of a line) in src/game/<folder>/.
 Names DeclaredIn(const std::string& folder) {
-    static const std::regex DECLARATION(R"(^\s*ENGINE_COMPONENT\((\w+)\))");
+    static const std::string DECLARATION = "ENGINE_COMPONENT(";
     Names names;
     const std::filesystem::path dir = std::filesystem::path(ZORVELL_SOURCE_DIR) / "src/game" / folder;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         if (entry.path().extension() != ".h") continue;
         std::ifstream in(entry.path());
-        std::smatch match;
-        for (std::string line; std::getline(in, line);)
-            if (std::regex_search(line, match, DECLARATION)) names.insert(match[1]);
+        for (std::string line; std::getline(in, line);) {
+            const std::size_t start = line.find_first_not_of(" \t");
+            if (start == std::string::npos || line.compare(start, DECLARATION.size(), DECLARATION) != 0) continue;
+            const std::size_t name = start + DECLARATION.size();
+            names.insert(line.substr(name, line.find(')', name) - name));
+        }
     }
     return names;
 }

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,11 +25,26 @@ struct Excerpt {
     std::string Text;
 };
 
+// The asset file a line introduces ("Excerpt of templates/Stages/Stage_007.json"), or "".
+std::string Marker(const std::string& line) {
+    static const std::string MARKER = "Excerpt of ";
+    const std::size_t at = line.find(MARKER);
+    if (at == std::string::npos) return {};
+    const std::size_t from = at + MARKER.size();
+    const std::size_t end = line.find(".json", from);
+    return end == std::string::npos ? std::string() : line.substr(from, end + 5 - from);
+}
+
+// The text of a comment line indented by three spaces or more ("//   {"), or nothing.
+std::optional<std::string> Body(const std::string& line) {
+    const std::size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line.compare(start, 5, "//   ") != 0) return std::nullopt;
+    return line.substr(start + 5);
+}
+
 // Every excerpt of every header under src/: the marker line, then the comment
 // lines indented by three spaces or more that follow it (after any prose lines).
 std::vector<Excerpt> HeaderExcerpts() {
-    static const std::regex MARKER(R"(Excerpt of ((templates|scenes)/[\w/]+\.json))");
-    static const std::regex BODY(R"(^\s*//   (.*)$)");
     std::vector<Excerpt> excerpts;
     const std::filesystem::path src = std::filesystem::path(ZORVELL_SOURCE_DIR) / "src";
     for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
@@ -38,15 +53,13 @@ std::vector<Excerpt> HeaderExcerpts() {
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            std::smatch marker;
-            if (!std::regex_search(lines[i], marker, MARKER)) continue;
+            const std::string file = Marker(lines[i]);
+            if (file.empty()) continue;
             Excerpt excerpt{std::filesystem::relative(entry.path(), src).string() + ":" + std::to_string(i + 1),
-                            marker[1].str(), ""};
+                            file, ""};
             std::size_t at = i + 1;
-            std::smatch body;
-            while (at < lines.size() && !std::regex_match(lines[at], body, BODY) && lines[at].rfind("//", 0) == 0)
-                ++at;
-            for (; at < lines.size() && std::regex_match(lines[at], body, BODY); ++at) excerpt.Text += body[1].str() + "\n";
+            while (at < lines.size() && !Body(lines[at]) && lines[at].rfind("//", 0) == 0) ++at;
+            for (; at < lines.size() && Body(lines[at]); ++at) excerpt.Text += *Body(lines[at]) + "\n";
             excerpts.push_back(std::move(excerpt));
         }
     }
