@@ -19,7 +19,7 @@ std::filesystem::path AssetsDir() {
     return ZORVELL_SOURCE_DIR "/assets";
 }
 
-// The app's host on the showcase, in a fresh data directory.
+// The game's host on the showcase, in a fresh data directory.
 struct Showcase {
     Showcase() {
         std::string pattern = "/tmp/zorvell-bench-XXXXXX";
