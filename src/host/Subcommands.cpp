@@ -30,8 +30,8 @@ std::string Subcommands::Help() const {
     for (const Subcommand& command : _commands) width = std::max(width, command.Name.size());
     std::string text = "Subcommands (each with --help for its own options):\n";
     for (const Subcommand& command : _commands)
-        text += "  zorvell " + command.Name + std::string(width - command.Name.size() + 2, ' ') + command.Summary +
-                "\n";
+        text += "  zorvell " + command.Name + std::string(width - command.Name.size() + 2, ' ') +
+                command.Summary + "\n";
     return text;
 }
 

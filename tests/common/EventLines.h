@@ -24,11 +24,12 @@ inline std::vector<nlohmann::ordered_json> ReadEvents(const std::filesystem::pat
 }
 
 /// "service event {parameters}" of each event from `from` on.
-inline std::vector<std::string> Describe(const std::vector<nlohmann::ordered_json>& events, std::size_t from = 0) {
+inline std::vector<std::string> Describe(const std::vector<nlohmann::ordered_json>& events,
+                                         std::size_t from = 0) {
     std::vector<std::string> lines;
     for (std::size_t i = from; i < events.size(); ++i)
-        lines.push_back(events[i]["service"].get<std::string>() + " " + events[i]["event"].get<std::string>() +
-                        " " + events[i]["parameters"].dump());
+        lines.push_back(events[i]["service"].get<std::string>() + " " +
+                        events[i]["event"].get<std::string>() + " " + events[i]["parameters"].dump());
     return lines;
 }
 

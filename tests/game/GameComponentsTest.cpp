@@ -34,7 +34,8 @@ Names DeclaredIn(const std::string& folder) {
         std::ifstream in(entry.path());
         for (std::string line; std::getline(in, line);) {
             const std::size_t start = line.find_first_not_of(" \t");
-            if (start == std::string::npos || line.compare(start, DECLARATION.size(), DECLARATION) != 0) continue;
+            if (start == std::string::npos || line.compare(start, DECLARATION.size(), DECLARATION) != 0)
+                continue;
             const std::size_t name = start + DECLARATION.size();
             names.insert(line.substr(name, line.find(')', name) - name));
         }

@@ -21,7 +21,9 @@ int Record(int argc, const char* const* argv, const std::filesystem::path& asset
     out << "ran";
     return 7;
 }
-int Other(int, const char* const*, const std::filesystem::path&, std::ostream&, std::ostream&) { return 0; }
+int Other(int, const char* const*, const std::filesystem::path&, std::ostream&, std::ostream&) {
+    return 0;
+}
 
 TEST(Subcommands, AddRefusesNamesThatCannotBeSelectedOrAreTaken) {
     Subcommands commands;

@@ -55,8 +55,9 @@ std::vector<Excerpt> HeaderExcerpts() {
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const std::string file = Marker(lines[i]);
             if (file.empty()) continue;
-            Excerpt excerpt{std::filesystem::relative(entry.path(), src).string() + ":" + std::to_string(i + 1),
-                            file, ""};
+            Excerpt excerpt{
+                std::filesystem::relative(entry.path(), src).string() + ":" + std::to_string(i + 1), file,
+                ""};
             std::size_t at = i + 1;
             while (at < lines.size() && !Body(lines[at]) && lines[at].rfind("//", 0) == 0) ++at;
             for (; at < lines.size() && Body(lines[at]); ++at) excerpt.Text += *Body(lines[at]) + "\n";
@@ -108,9 +109,9 @@ TEST(HeaderExcerpts, WithinAndAnywhereInMatchKeysAndOrderedItems) {
         {R"({"children": [{"name": "B"}]})", true},
         {R"({"children": [{"name": "A"}, {"name": "B"}]})", true},
         {R"({"children": [{"name": "B"}, {"name": "A"}]})", false},  // out of order
-        {R"({"name": "Stage", "tag": "Door"})", false},               // a key the file lacks
-        {R"({"fields": {"span": 1.5}})", false},                      // another value
-        {R"({"name": "A", "x": 1})", true},                           // deeper inside
+        {R"({"name": "Stage", "tag": "Door"})", false},              // a key the file lacks
+        {R"({"fields": {"span": 1.5}})", false},                     // another value
+        {R"({"name": "A", "x": 1})", true},                          // deeper inside
         {R"({"name": "A", "x": 2})", false},
     };
     for (const auto& c : cases) EXPECT_EQ(AnywhereIn(json::parse(c.part), file), c.found) << c.part;
