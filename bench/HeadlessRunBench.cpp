@@ -8,16 +8,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/AssetRoot.h"
 #include "host/GameHost.h"
 #include "engine/render/Screen.h"
 #include "platform/render/SdlDrawer.h"
 
 namespace {
 
-std::filesystem::path AssetsDir() {
-    if (const char* env = std::getenv("ZORVELL_ASSETS"); env && *env) return env;
-    return ZORVELL_SOURCE_DIR "/assets";
-}
+using engine::test::AssetsDir;
 
 // The game's host on the showcase, in a fresh data directory.
 struct Showcase {

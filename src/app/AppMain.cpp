@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/Screen.h"
 #include "engine/run/RunSession.h"
+#include "host/AssetsDirectory.h"
 #include "host/DemoRun.h"
 #include "host/GameHost.h"
 #include "host/HeadlessLoop.h"
@@ -25,11 +26,6 @@ using host::GameHost;
 using host::RunInputs;
 using host::RunOptions;
 using host::ScreenshotPlan;
-
-std::filesystem::path AssetsDirectory(const std::filesystem::path& fallback) {
-    if (const char* env = std::getenv("ZORVELL_ASSETS"); env && *env) return env;
-    return fallback;
-}
 
 std::string Join(const std::vector<std::string>& names) {
     std::string text;
@@ -125,7 +121,7 @@ int AppMain(int argc, const char* const* argv, const std::filesystem::path& fall
     if (auto exit = ParseCommandLine(argc, argv, options, out, err, subcommandsHelp)) return *exit;
     // Before SDL starts (SDL leaves handlers that are already set alone).
     platform::InstallStopSignals();
-    auto inputs = host::PrepareRun(options, AssetsDirectory(fallbackAssets), err);
+    auto inputs = host::PrepareRun(options, host::AssetsDirectory(fallbackAssets), err);
     if (!inputs) return EXIT_USAGE;
     const int code = RunGame(options, *inputs, out, err);
     if (inputs->TemporaryDataDir) {

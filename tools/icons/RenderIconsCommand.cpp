@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/assets/Assets.h"
+#include "host/AssetsDirectory.h"
 #include "host/Subcommands.h"
 #include "tools/icons/IconRenderer.h"
 
@@ -18,11 +19,6 @@ namespace {
 constexpr int EXIT_OK = 0;
 constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
-
-std::filesystem::path AssetsDirectory(const std::filesystem::path& fallback) {
-    if (const char* env = std::getenv("ZORVELL_ASSETS"); env && *env) return env;
-    return fallback;
-}
 
 /// "Skins/Skin_01", ... for every templates/Skins/*.json, sorted.
 std::vector<std::string> SkinTemplates(const std::filesystem::path& assets) {
@@ -69,7 +65,7 @@ int RenderIconsMain(int argc, const char* const* argv, const std::filesystem::pa
         return EXIT_USAGE;
     }
 
-    const std::filesystem::path assets = AssetsDirectory(fallbackAssets);
+    const std::filesystem::path assets = host::AssetsDirectory(fallbackAssets);
     engine::Assets::SetRoot(assets);
     RegisterIconComponents();
     if (templates.empty()) templates = SkinTemplates(assets);

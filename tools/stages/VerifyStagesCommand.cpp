@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "host/AssetsDirectory.h"
 #include "host/Subcommands.h"
 #include "tools/stages/StageCsv.h"
 #include "tools/stages/StageVerifier.h"
@@ -22,11 +23,6 @@ namespace {
 constexpr int EXIT_PASSED = 0;
 constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
-
-std::filesystem::path AssetsDirectory(const std::filesystem::path& fallback) {
-    if (const char* env = std::getenv("ZORVELL_ASSETS"); env && *env) return env;
-    return fallback;
-}
 
 int DefaultJobs() {
     const unsigned cores = std::thread::hardware_concurrency();
@@ -87,7 +83,7 @@ int VerifyStagesMain(int argc, const char* const* argv, const std::filesystem::p
         return EXIT_USAGE;
     }
     def.Margins = !noMargins;
-    def.AssetsDir = AssetsDirectory(fallbackAssets);
+    def.AssetsDir = host::AssetsDirectory(fallbackAssets);
     if (!csv.empty()) {
         std::ofstream probe(csv, std::ios::app);
         if (!probe) {
