@@ -8,63 +8,61 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/GameHost.h"
+#include "common/AssetRoot.h"
+#include "host/GameHost.h"
 #include "engine/render/Screen.h"
 #include "platform/render/SdlDrawer.h"
 
 namespace {
 
-std::filesystem::path AssetsDir() {
-    if (const char* env = std::getenv("ZORVELL_ASSETS"); env && *env) return env;
-    return ZORVELL_SOURCE_DIR "/assets";
-}
+using engine::test::AssetsDir;
 
-// The app's host on the showcase, in a fresh data directory.
+// The game's host on the showcase, in a fresh data directory.
 struct Showcase {
     Showcase() {
         std::string pattern = "/tmp/zorvell-bench-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
         dir = pattern;
-        app::RunInputs inputs;
+        host::RunInputs inputs;
         inputs.DataDir = dir;
         inputs.AssetsDir = AssetsDir();
-        app::AppOptions options;
+        host::RunOptions options;
         options.Headless = true;
         engine::Screen::SetSize(options.Size);
-        host = std::make_unique<app::GameHost>(inputs, options);
-        if (!host->GetEngine().LoadSceneNow("Showcase")) std::abort();
+        game = std::make_unique<host::GameHost>(inputs, options);
+        if (!game->GetEngine().LoadSceneNow("Showcase")) std::abort();
     }
     ~Showcase() {
-        host.reset();
+        game.reset();
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
     }
     std::filesystem::path dir;
-    std::unique_ptr<app::GameHost> host;
+    std::unique_ptr<host::GameHost> game;
 };
 
 void BM_ShowcaseFrame(benchmark::State& state) {
     Showcase showcase;
-    engine::Engine& engine = showcase.host->GetEngine();
+    engine::Engine& engine = showcase.game->GetEngine();
     for (auto _ : state) engine.Frame(1.0f / 60.0f);
-    state.counters["triangles"] = static_cast<double>(showcase.host->Render().WorldTriangleCount());
+    state.counters["triangles"] = static_cast<double>(showcase.game->Render().WorldTriangleCount());
 }
 BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_ShowcaseFrameDrawnInSoftware(benchmark::State& state) {
     Showcase showcase;
-    engine::Engine& engine = showcase.host->GetEngine();
+    engine::Engine& engine = showcase.game->GetEngine();
     auto drawer = platform::SdlDrawer::CreateSoftware(engine::Screen::Size());
     if (!drawer) {
         state.SkipWithError("no software renderer");
         return;
     }
-    showcase.host->SetTextMeasurer(&drawer->Measurer());
+    showcase.game->SetTextMeasurer(&drawer->Measurer());
     for (auto _ : state) {
         engine.Frame(1.0f / 60.0f);
-        drawer->Draw(showcase.host->Render().GetDrawList());
+        drawer->Draw(showcase.game->Render().GetDrawList());
     }
-    showcase.host->SetTextMeasurer(nullptr);
+    showcase.game->SetTextMeasurer(nullptr);
 }
 BENCHMARK(BM_ShowcaseFrameDrawnInSoftware)->Unit(benchmark::kMicrosecond);
 

@@ -12,15 +12,13 @@
 #include <filesystem>
 #include <string>
 
+#include "common/AssetRoot.h"
 #include "engine/log/Log.h"
 #include "tools/stages/StageVerifier.h"
 
 namespace {
 
-std::filesystem::path AssetsDir() {
-    if (const char* env = std::getenv("ZORVELL_ASSETS"); env && *env) return env;
-    return ZORVELL_SOURCE_DIR "/assets";
-}
+using engine::test::AssetsDir;
 
 void BM_JudgeStage(benchmark::State& state, tools::ShippedStage stage, bool drawList) {
     tools::VerifyDef def;

@@ -11,16 +11,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/AssetRoot.h"
 #include "engine/log/Log.h"
 #include "tools/stages/StageRun.h"
 #include "tools/stages/StageVerifier.h"
 
 namespace {
 
-std::filesystem::path AssetsDir() {
-    if (const char* env = std::getenv("ZORVELL_ASSETS"); env && *env) return env;
-    return ZORVELL_SOURCE_DIR "/assets";
-}
+using engine::test::AssetsDir;
 
 void BM_StageSolution(benchmark::State& state, tools::ShippedStage stage) {
     engine::ScriptError error;

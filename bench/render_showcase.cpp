@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "common/AssetRoot.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Render.h"
@@ -25,7 +26,7 @@ constexpr int OBJECTS = 300;
 // laid out in a grid until the scene holds OBJECTS drawn objects.
 struct ScaledShowcase {
     ScaledShowcase() {
-        if (!std::getenv("ZORVELL_ASSETS")) Assets::SetRoot(ZORVELL_SOURCE_DIR "/assets");
+        Assets::SetRoot(engine::test::AssetsDir());
         Screen::SetSize(SIZE);
         RegisterRenderComponents(ComponentRegistry::Global());
         if (!Assets::RegisterSceneFile(engine, "Showcase") || !engine.LoadSceneNow("Showcase")) std::abort();

@@ -4,14 +4,15 @@
 #include <system_error>
 
 #include "app/CommandLine.h"
-#include "app/DemoRun.h"
-#include "app/GameHost.h"
-#include "app/HeadlessLoop.h"
-#include "app/RunInputs.h"
 #include "app/WindowLoop.h"
 #include "engine/log/Log.h"
 #include "engine/render/Screen.h"
 #include "engine/run/RunSession.h"
+#include "host/AssetsDirectory.h"
+#include "host/DemoRun.h"
+#include "host/GameHost.h"
+#include "host/HeadlessLoop.h"
+#include "host/RunInputs.h"
 #include "platform/os/StopSignals.h"
 #include "platform/window/Window.h"
 
@@ -19,10 +20,12 @@ namespace app {
 
 namespace {
 
-std::filesystem::path AssetsDirectory(const std::filesystem::path& fallback) {
-    if (const char* env = std::getenv("ZORVELL_ASSETS"); env && *env) return env;
-    return fallback;
-}
+using host::DemoRun;
+using host::FrameStats;
+using host::GameHost;
+using host::RunInputs;
+using host::RunOptions;
+using host::ScreenshotPlan;
 
 std::string Join(const std::vector<std::string>& names) {
     std::string text;
@@ -31,7 +34,7 @@ std::string Join(const std::vector<std::string>& names) {
 }
 
 // Everything from the game host on; `inputs` have been checked.
-int RunGame(const AppOptions& options, RunInputs& inputs, std::ostream& out, std::ostream& err) {
+int RunGame(const RunOptions& options, RunInputs& inputs, std::ostream& out, std::ostream& err) {
     GameHost host(inputs, options);
     engine::Engine& engine = host.GetEngine();
 
@@ -85,7 +88,7 @@ int RunGame(const AppOptions& options, RunInputs& inputs, std::ostream& out, std
     engine::RunSession run(engine, std::move(def), host.ScriptHooks());
     ScreenshotPlan screenshot(options.ScreenshotFile, options.ScreenshotTimes);
     FrameStats stats;
-    int code = options.Headless ? RunHeadlessLoop(host, run, options.Fps, screenshot, stats)
+    int code = options.Headless ? host::RunHeadlessLoop(host, run, options.Fps, screenshot, stats)
                                 : RunWindowLoop(host, *window, run, screenshot, stats);
     engine::Log::Info(stats.Describe(options.Headless ? "headless loop" : "window loop"));
     // A fetch still in flight is awaited (bounded) so the next run gets its values; a signal ends at once.
@@ -113,12 +116,12 @@ int RunGame(const AppOptions& options, RunInputs& inputs, std::ostream& out, std
 }  // namespace
 
 int AppMain(int argc, const char* const* argv, const std::filesystem::path& fallbackAssets, std::ostream& out,
-            std::ostream& err) {
-    AppOptions options;
-    if (auto exit = ParseCommandLine(argc, argv, options, out, err)) return *exit;
+            std::ostream& err, const std::string& subcommandsHelp) {
+    host::RunOptions options;
+    if (auto exit = ParseCommandLine(argc, argv, options, out, err, subcommandsHelp)) return *exit;
     // Before SDL starts (SDL leaves handlers that are already set alone).
     platform::InstallStopSignals();
-    auto inputs = PrepareRun(options, AssetsDirectory(fallbackAssets), err);
+    auto inputs = host::PrepareRun(options, host::AssetsDirectory(fallbackAssets), err);
     if (!inputs) return EXIT_USAGE;
     const int code = RunGame(options, *inputs, out, err);
     if (inputs->TemporaryDataDir) {

@@ -15,14 +15,16 @@
 
 #include <filesystem>
 #include <ostream>
+#include <string>
 
 namespace app {
 
 constexpr int EXIT_OK = 0;
 constexpr int EXIT_FAILURE_RUN = 1;
 
-/// `fallbackAssets` is used when $ZORVELL_ASSETS is not set.
+/// `fallbackAssets` is used when $ZORVELL_ASSETS is not set; `subcommandsHelp`
+/// (host::Subcommands::Help) ends the text of --help.
 int AppMain(int argc, const char* const* argv, const std::filesystem::path& fallbackAssets, std::ostream& out,
-            std::ostream& err);
+            std::ostream& err, const std::string& subcommandsHelp = {});
 
 }  // namespace app

@@ -72,13 +72,11 @@ std::optional<std::vector<float>> ParseTimes(std::string_view text) {
 
 }  // namespace
 
-std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std::ostream& out,
-                                    std::ostream& err) {
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, host::RunOptions& options, std::ostream& out,
+                                    std::ostream& err, const std::string& subcommandsHelp) {
     CLI::App cli{"Zorvell: cut the boards, get him to the door.", "zorvell"};
     cli.set_help_flag("-h,--help", "Print this help and exit");
-    cli.footer(
-        "Stage check:\n"
-        "  zorvell verify-stages [--help]  Replay every shipped stage's solution headless and judge it");
+    if (!subcommandsHelp.empty()) cli.footer(subcommandsHelp);
 
     // Values are taken as text and checked below, so every error names the
     // option and its allowed range in the same words.

@@ -1,7 +1,7 @@
 #pragma once
 // The command line of `zorvell`, parsed with CLI11.
 //
-//   app::AppOptions options;
+//   host::RunOptions options;
 //   if (auto exit = app::ParseCommandLine(argc, argv, options, std::cout, std::cerr)) return *exit;
 //
 // `--help` prints the usage and asks for exit code 0; an unknown option, a
@@ -10,8 +10,9 @@
 
 #include <optional>
 #include <ostream>
+#include <string>
 
-#include "app/AppOptions.h"
+#include "host/RunOptions.h"
 
 namespace app {
 
@@ -19,7 +20,8 @@ namespace app {
 constexpr int EXIT_USAGE = 2;
 
 /// Fills `options`; returns an exit code when the program should stop now.
-std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std::ostream& out,
-                                    std::ostream& err);
+/// `subcommandsHelp` ends the text of --help.
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, host::RunOptions& options, std::ostream& out,
+                                    std::ostream& err, const std::string& subcommandsHelp = {});
 
 }  // namespace app

@@ -1,15 +1,25 @@
 #include "app/ServeConfigCommand.h"
 
 #include <CLI/CLI.hpp>
+#include <cassert>
 #include <chrono>
 #include <thread>
 
 #include "app/CommandLine.h"
 #include "engine/log/Log.h"
+#include "host/Subcommands.h"
 #include "platform/os/StopSignals.h"
 #include "platform/services/ConfigServer.h"
 
 namespace app {
+
+void AddServeConfigCommand(host::Subcommands& commands) {
+    const auto run = [](int argc, const char* const* argv, const std::filesystem::path&, std::ostream& out,
+                        std::ostream& err) { return ServeConfigMain(argc, argv, out, err); };
+    [[maybe_unused]] const bool added =
+        commands.Add({SERVE_CONFIG_COMMAND, "Serve a JSON file as the remote configuration on 127.0.0.1", run});
+    assert(added);
+}
 
 int ServeConfigMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     CLI::App cli{"Serves a JSON file as the remote configuration on 127.0.0.1 until Ctrl+C.",

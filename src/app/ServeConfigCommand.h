@@ -7,6 +7,10 @@
 
 #include <ostream>
 
+namespace host {
+class Subcommands;
+}
+
 namespace app {
 
 /// Name of the subcommand (argv[1]).
@@ -15,5 +19,8 @@ inline constexpr const char* SERVE_CONFIG_COMMAND = "serve-config";
 /// Runs the subcommand; argv[0] is "serve-config". Returns the exit code
 /// (0 after a stop signal, 2 for a usage error, 1 when it cannot serve).
 int ServeConfigMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+/// Adds `serve-config` to the program's subcommands.
+void AddServeConfigCommand(host::Subcommands& commands);
 
 }  // namespace app

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "app/GameHost.h"
+#include "host/GameHost.h"
 #include "engine/log/Log.h"
 #include "engine/render/Screen.h"
 #include "engine/run/RunSession.h"
@@ -16,8 +16,8 @@
 
 namespace app {
 
-int RunWindowLoop(GameHost& host, platform::Window& window, engine::RunSession& run,
-                  ScreenshotPlan& screenshot, FrameStats& stats) {
+int RunWindowLoop(host::GameHost& host, platform::Window& window, engine::RunSession& run,
+                  host::ScreenshotPlan& screenshot, host::FrameStats& stats) {
     using Clock = std::chrono::steady_clock;
     platform::SdlDrawer drawer(window.Renderer());
     host.SetTextMeasurer(&drawer.Measurer());

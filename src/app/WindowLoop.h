@@ -6,8 +6,8 @@
 // frames; on return the first frame's delta is capped, so the game does not
 // fast-forward. Ends when the run finishes or the window is closed.
 
-#include "app/FrameStats.h"
-#include "app/ScreenshotPlan.h"
+#include "host/FrameStats.h"
+#include "host/ScreenshotPlan.h"
 
 namespace engine {
 class RunSession;
@@ -17,13 +17,15 @@ namespace platform {
 class Window;
 }
 
-namespace app {
-
+namespace host {
 class GameHost;
+}
+
+namespace app {
 
 /// Runs frames in `window` until the run finishes or the window closes;
 /// returns 0, or 1 when the screenshot could not be saved.
-int RunWindowLoop(GameHost& host, platform::Window& window, engine::RunSession& run,
-                  ScreenshotPlan& screenshot, FrameStats& stats);
+int RunWindowLoop(host::GameHost& host, platform::Window& window, engine::RunSession& run,
+                  host::ScreenshotPlan& screenshot, host::FrameStats& stats);
 
 }  // namespace app

@@ -1,24 +1,26 @@
 // zorvell: the game in a window, or headless for tests, stage checks and
-// benchmarks. Everything but this entry point lives in the `app` library;
-// `zorvell verify-stages …` is the stage check of tools/stages,
-// `zorvell render-icons …` the skin icon renderer of tools/icons,
-// `zorvell serve-config FILE` serves a remote configuration (app/ServeConfigCommand.h).
+// benchmarks. Everything but this entry point lives in the `app` library.
+// The subcommands (`zorvell verify-stages …` of tools/stages, `zorvell
+// render-icons …` of tools/icons, `zorvell serve-config FILE` of
+// app/ServeConfigCommand.h) come from one table that each of them fills.
 
+#include <filesystem>
 #include <iostream>
-#include <string_view>
 
 #include "app/AppMain.h"
 #include "app/ServeConfigCommand.h"
+#include "host/Subcommands.h"
 #include "tools/icons/RenderIconsCommand.h"
 #include "tools/stages/VerifyStagesCommand.h"
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string_view(argv[1]) == tools::VERIFY_STAGES_COMMAND)
-        return tools::VerifyStagesMain(argc - 1, argv + 1, ZORVELL_SOURCE_DIR "/assets", std::cout,
-                                       std::cerr);
-    if (argc > 1 && std::string_view(argv[1]) == tools::RENDER_ICONS_COMMAND)
-        return tools::RenderIconsMain(argc - 1, argv + 1, ZORVELL_SOURCE_DIR "/assets", std::cout, std::cerr);
-    if (argc > 1 && std::string_view(argv[1]) == app::SERVE_CONFIG_COMMAND)
-        return app::ServeConfigMain(argc - 1, argv + 1, std::cout, std::cerr);
-    return app::AppMain(argc, argv, ZORVELL_SOURCE_DIR "/assets", std::cout, std::cerr);
+    host::Subcommands commands;
+    tools::AddStageCommands(commands);
+    tools::AddIconCommands(commands);
+    app::AddServeConfigCommand(commands);
+
+    const std::filesystem::path assets = ZORVELL_SOURCE_DIR "/assets";
+    if (const host::Subcommand* command = commands.Find(argc, argv))
+        return host::Subcommands::Run(*command, argc, argv, assets, std::cout, std::cerr);
+    return app::AppMain(argc, argv, assets, std::cout, std::cerr, commands.Help());
 }

@@ -3,8 +3,11 @@
 //
 //   zorvell::RegisterGameComponents(engine::ComponentRegistry::Global());
 //
-// Each subsystem folder registers its own components in one function
-// (RegisterCoreComponents for game/core/, ...); this calls them all.
+// Each subsystem folder registers what it holds in one function of its own
+// registration header, and this calls them all: core/CoreComponents.h,
+// ads/AdsComponents.h, cosmetics/CosmeticsComponents.h,
+// characters/CharacterComponents.h, cutting/CuttingComponents.h,
+// hazards/HazardComponents.h, services/ServicesComponents.h.
 
 namespace engine {
 class ComponentRegistry;

@@ -2,11 +2,14 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/assets/Assets.h"
+#include "host/AssetsDirectory.h"
+#include "host/Subcommands.h"
 #include "tools/icons/IconRenderer.h"
 
 namespace tools {
@@ -16,11 +19,6 @@ namespace {
 constexpr int EXIT_OK = 0;
 constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
-
-std::filesystem::path AssetsDirectory(const std::filesystem::path& fallback) {
-    if (const char* env = std::getenv("ZORVELL_ASSETS"); env && *env) return env;
-    return fallback;
-}
 
 /// "Skins/Skin_01", ... for every templates/Skins/*.json, sorted.
 std::vector<std::string> SkinTemplates(const std::filesystem::path& assets) {
@@ -35,6 +33,12 @@ std::vector<std::string> SkinTemplates(const std::filesystem::path& assets) {
 }
 
 }  // namespace
+
+void AddIconCommands(host::Subcommands& commands) {
+    [[maybe_unused]] const bool added = commands.Add(
+        {RENDER_ICONS_COMMAND, "Render the skin icons of the collection screen into PNGs", RenderIconsMain});
+    assert(added);
+}
 
 int RenderIconsMain(int argc, const char* const* argv, const std::filesystem::path& fallbackAssets,
                     std::ostream& out, std::ostream& err) {
@@ -61,7 +65,7 @@ int RenderIconsMain(int argc, const char* const* argv, const std::filesystem::pa
         return EXIT_USAGE;
     }
 
-    const std::filesystem::path assets = AssetsDirectory(fallbackAssets);
+    const std::filesystem::path assets = host::AssetsDirectory(fallbackAssets);
     engine::Assets::SetRoot(assets);
     RegisterIconComponents();
     if (templates.empty()) templates = SkinTemplates(assets);

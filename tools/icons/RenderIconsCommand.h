@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <ostream>
 
+namespace host {
+class Subcommands;
+}
+
 namespace tools {
 
 inline constexpr const char* RENDER_ICONS_COMMAND = "render-icons";
@@ -18,5 +22,8 @@ inline constexpr const char* SKIN_TEMPLATE_FOLDER = "Skins";
 /// Runs the command (argv[0] is "render-icons"); 0 when every icon was written.
 int RenderIconsMain(int argc, const char* const* argv, const std::filesystem::path& fallbackAssets,
                     std::ostream& out, std::ostream& err);
+
+/// Adds `render-icons` to the program's subcommands.
+void AddIconCommands(host::Subcommands& commands);
 
 }  // namespace tools

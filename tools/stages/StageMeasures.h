@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/FrameStats.h"
+#include "host/FrameStats.h"
 #include "game/core/PlayArea.h"
 #include "tools/stages/StageVerifier.h"
 #include "tools/stages/SwipePlan.h"
@@ -49,7 +49,7 @@ public:
 
     /// Runs played so far and their frames.
     int Runs() const { return _runs; }
-    const app::FrameStats& Stats() const { return _stats; }
+    const host::FrameStats& Stats() const { return _stats; }
 
 private:
     bool Clears(const SwipePlan& plan);
@@ -63,7 +63,7 @@ private:
     SwipePlan _plan;
     float _pixelsPerUnit;
     int _runs = 0;
-    app::FrameStats _stats;
+    host::FrameStats _stats;
 };
 
 }  // namespace tools

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <system_error>
 
-#include "app/GameHost.h"
-#include "app/RunInputs.h"
+#include "host/GameHost.h"
+#include "host/RunInputs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/run/RunEvents.h"
@@ -129,7 +129,7 @@ StageRunResult PlayStage(const StageRunDef& def) {
         }
     }
 
-    app::AppOptions options;
+    host::RunOptions options;
     options.Headless = true;
     options.DataDir = temporary ? temporary->Path() : def.DataDir;
     options.Scene = STAGE_RUN_SCENE;
@@ -139,14 +139,14 @@ StageRunResult PlayStage(const StageRunDef& def) {
     options.Seconds = def.Seconds;
     options.SettingsFile = def.SettingsFile;
     std::ostringstream prepareErrors;
-    std::optional<app::RunInputs> inputs = app::PrepareRun(options, def.AssetsDir, prepareErrors);
+    std::optional<host::RunInputs> inputs = host::PrepareRun(options, def.AssetsDir, prepareErrors);
     if (!inputs) {
         result.Error = prepareErrors.str();
         return result;
     }
 
     {
-        app::GameHost host(*inputs, options);
+        host::GameHost host(*inputs, options);
         engine::Engine& engine = host.GetEngine();
         engine::Screen::SetSize(options.Size);
         // Consent is given in the run's save before the scene exists, so the screen never holds the stage.

@@ -32,7 +32,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/FrameStats.h"
+#include "host/FrameStats.h"
 #include "engine/run/InputScript.h"
 #include "engine/run/RunReport.h"
 #include "game/core/PlayArea.h"
@@ -79,7 +79,7 @@ struct StageRunResult {
     /// Why the run did not start.
     std::string Error;
     engine::RunReport Report;
-    app::FrameStats Stats;
+    host::FrameStats Stats;
 
     /// True when an event named `name` was posted during the run.
     bool Reached(std::string_view name) const;

@@ -40,7 +40,7 @@
 #include <string>
 #include <vector>
 
-#include "app/FrameStats.h"
+#include "host/FrameStats.h"
 
 namespace tools {
 
@@ -140,7 +140,7 @@ struct StageVerdict {
     float FirstCutUntil = -1.0f;
     /// Runs played, engine frames, and the CPU and wall seconds the judgement took.
     int Runs = 0;
-    app::FrameStats Stats;
+    host::FrameStats Stats;
     double CpuSeconds = 0.0;
     double WallSeconds = 0.0;
 

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "host/AssetsDirectory.h"
+#include "host/Subcommands.h"
 #include "tools/stages/StageCsv.h"
 #include "tools/stages/StageVerifier.h"
 #include "tools/stages/StageWorkers.h"
@@ -21,17 +24,18 @@ constexpr int EXIT_PASSED = 0;
 constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
 
-std::filesystem::path AssetsDirectory(const std::filesystem::path& fallback) {
-    if (const char* env = std::getenv("ZORVELL_ASSETS"); env && *env) return env;
-    return fallback;
-}
-
 int DefaultJobs() {
     const unsigned cores = std::thread::hardware_concurrency();
     return cores > 0 ? static_cast<int>(cores) : 1;
 }
 
 }  // namespace
+
+void AddStageCommands(host::Subcommands& commands) {
+    [[maybe_unused]] const bool added = commands.Add(
+        {VERIFY_STAGES_COMMAND, "Replay every shipped stage's solution headless and judge it", VerifyStagesMain});
+    assert(added);
+}
 
 int VerifyStagesMain(int argc, const char* const* argv, const std::filesystem::path& fallbackAssets,
                      std::ostream& out, std::ostream& err) {
@@ -79,7 +83,7 @@ int VerifyStagesMain(int argc, const char* const* argv, const std::filesystem::p
         return EXIT_USAGE;
     }
     def.Margins = !noMargins;
-    def.AssetsDir = AssetsDirectory(fallbackAssets);
+    def.AssetsDir = host::AssetsDirectory(fallbackAssets);
     if (!csv.empty()) {
         std::ofstream probe(csv, std::ios::app);
         if (!probe) {

@@ -16,6 +16,10 @@
 #include <filesystem>
 #include <ostream>
 
+namespace host {
+class Subcommands;
+}
+
 namespace tools {
 
 /// Name of the subcommand, the first argument of `zorvell`.
@@ -24,5 +28,8 @@ inline constexpr const char* VERIFY_STAGES_COMMAND = "verify-stages";
 /// `argv[0]` is the subcommand's name; `fallbackAssets` is used when $ZORVELL_ASSETS is not set.
 int VerifyStagesMain(int argc, const char* const* argv, const std::filesystem::path& fallbackAssets,
                      std::ostream& out, std::ostream& err);
+
+/// Adds `verify-stages` to the program's subcommands.
+void AddStageCommands(host::Subcommands& commands);
 
 }  // namespace tools

@@ -30,8 +30,8 @@
 //
 // An object entry (every key optional):
 //   {
-//     "name": "Board_1",            default "GameObject"
-//     "template": "Parts/Board",    this object is a copy of that template's root
+//     "name": "Top",                default "GameObject"
+//     "template": "Boards/Board",   this object is a copy of that template's root
 //                                   (see "Objects made from templates" below)
 //     "layer": 8,                   0-31, default 0
 //     "tag": "Untagged",            default "Untagged"
@@ -61,17 +61,18 @@
 // (AssetRef<T>) is the asset's path as its module reads it, or null.
 //
 // References (Ref<T> fields), or null for none:
-//   { "ref": "Stage_007/Boards/Board_1" }
+//   { "ref": "Stage_007/SawMiddleEnd" }
 //       an object of this file, by path from the file's roots: the first name
 //       is the template's root (or a top-level object of the scene), then one
-//       child name per level. Sibling names on the path must be unique.
-//   { "ref": "Stage_007/Boards/Board_1", "component": "HingeJoint", "index": 1 }
+//       child name per level ("Player/Model/Head"). Sibling names on the path
+//       must be unique.
+//   { "ref": "Board", "component": "HingeJoint", "index": 1 }
 //       the component of that registered type on that object ("Transform"
 //       names the transform); "index" picks among several, from 0 (default 0).
-//   { "template": "Skins/Skin_01" }
+//   { "template": "Skins/Skin_01", "component": "Player" }
 //       the root of another template (loaded, cached and shared, not copied);
 //       with "component" a component on that root, with "ref" an object inside
-//       it by path from its root ("Skin_01/Model").
+//       it by path from its root ("Player/Model").
 // Without "component" the target is the first thing that fits the field's
 // type: the object itself, then its Transform, then its components in order
 // (so a Ref<Board> to {"ref": "Door"} takes the first Board on "Door", and a
@@ -94,9 +95,8 @@
 //   "overrides": [
 //     { "path": "Model",                       a child of the copy, by names
 //       "components": [ { "type": "MeshRenderer",
-//                         "fields": { "materials": ["Skins/Ninja"] } } ] },
-//     { "path": "Model/Head", "active": false,
-//       "children": [ { "name": "Hat", ... } ] }
+//                         "fields": { "materials": ["Skins/NinjaBody", ...] } } ] },
+//     { "path": "Model", "children": [ { "name": "Look", ... } ] }
 //   ]
 // An override takes the keys of an object entry but "name" and "template"
 // (renaming would break the paths of the copy), applied as on the copy's root:
@@ -106,27 +106,38 @@
 // Overrides apply in order, before the entry's own "children" are added; a
 // path that names nothing, or two siblings of one name on the way, is an error.
 // So a skin is the base player plus a look, and keeps its collider, mass and
-// walker from the one template:
+// walker from the one template.
+// Excerpt of templates/Skins/Skin_03.json:
 //   { "name": "Player", "template": "Characters/Player",
-//     "overrides": [ { "path": "Model", "components": [ ... ] } ] }
+//     "overrides": [
+//       { "path": "Model",
+//         "components": [ { "type": "MeshRenderer",
+//                           "fields": { "materials": [ "Skins/NinjaBody", "Characters/PlayerSkin",
+//                                                      "Characters/PlayerEye" ] } } ] },
+//       { "path": "Model", "children": [ { "name": "Look" } ] } ] }
 //
-// Example, templates/Stages/Stage_007.json:
+// Excerpt of templates/Stages/Stage_007.json (each "Excerpt of" in a header is
+// checked against the shipped file by tests/engine/assets/HeaderExcerptsTest.cpp):
 //   {
 //     "name": "Stage_007",
 //     "components": [
 //       { "type": "Stage", "fields": {
 //           "_player": { "ref": "Stage_007/Player", "component": "Player" },
-//           "Boards": [ { "ref": "Stage_007/Boards/Board_1" } ] } }
+//           "Goal": { "ref": "Stage_007/Door", "component": "Door" },
+//           "Boards": [ { "ref": "Stage_007/Top", "component": "Board" },
+//                       { "ref": "Stage_007/Gate", "component": "Board" } ] } }
 //     ],
 //     "children": [
-//       { "name": "Player", "template": "Skins/Skin_01",
-//         "transform": { "position": [-2, 1, 0], "rotation": [0, 90, 0] } },
-//       { "name": "Boards", "children": [
-//           { "name": "Board_1", "template": "Parts/Board", "layer": 8,
-//             "transform": { "position": [0, 0.5, 0], "scale": [3, 0.2, 1] },
-//             "components": [ { "type": "Board", "fields": { "color": [0.8, 0.6, 0.3] } } ] } ] },
-//       { "name": "Door", "template": "Parts/Door", "tag": "Door",
-//         "transform": { "position": [3, 1, 0] } }
+//       { "name": "Top", "template": "Boards/BoardHingedBoth",
+//         "transform": { "position": [-1.55, 5.9, 0], "scale": [2.7, 0.2, 0.4] },
+//         "components": [ { "type": "BoxCollider", "fields": { "friction": 0.0 } } ] },
+//       { "name": "SawMiddleEnd", "transform": { "position": [-1.3, 4.35, 0] } },
+//       { "name": "SawMiddle", "template": "Gimmicks/Saw",
+//         "components": [ { "type": "MovingSaw", "fields": {
+//             "_endPoint": { "ref": "Stage_007/SawMiddleEnd" }, "_span": 1.4 } } ] },
+//       { "name": "Player", "template": "Characters/Player",
+//         "transform": { "position": [-2.3, 6.0, 0], "rotation": [0, 90, 0] } },
+//       { "name": "Door", "template": "Door", "transform": { "position": [2.6, 0, 0.3] } }
 //     ]
 //   }
 // ---------------------------------------------------------------------------

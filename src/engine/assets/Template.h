@@ -3,11 +3,14 @@
 // called) that Engine::Instantiate copies. Loaded once per path and shared;
 // see Assets.h for the file format.
 //
-// A component field can hold a whole template by path:
-//   AssetRef<Template> _piece;        // "_piece": "Parts/BoardPiece"
-//   engine.Instantiate(_piece->Root(), parent);
-// or, more often, a typed reference to a component on a template's root:
-//   Ref<Player> Skin;                 // "Skin": {"template": "Skins/Skin_01"}
+// A component field can hold a whole template by path, read from its path
+// as text ("Stages/Stage_007"):
+//   AssetRef<Template> stage;
+//   engine.Instantiate(stage->Root(), parent);
+// or, more often, a typed reference to a component on a template's root, as
+// each skin of the skin list holds its player (`Ref<Player> Skin`).
+// Excerpt of scenes/GameScene.json:
+//   { "Id": 1, "Skin": { "template": "Skins/Skin_01", "component": "Player" } }
 
 #include <memory>
 #include <string>

@@ -8,7 +8,7 @@
 //   if (auto* haptics = engine::Engine::Current().GetServices().Get<engine::IHaptics>())
 //       haptics->Impact(engine::HapticStrength::Light);
 //
-// Interfaces (each added with the issue that needs it):
+// Interfaces:
 //   IHaptics.h        one impact of light, medium or heavy strength
 //   IAdNetwork.h      the ad-mediation SDK: start-up, interstitial, rewarded, banner, MREC
 //   IRemoteConfig.h   defaults, asynchronous fetch, activation, active values

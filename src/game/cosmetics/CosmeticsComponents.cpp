@@ -7,6 +7,7 @@
 #include "game/cosmetics/CollectionPage.h"
 #include "game/cosmetics/CollectionPageFlipper.h"
 #include "game/cosmetics/ColorThemeSetter.h"
+#include "game/cosmetics/EffectManager.h"
 #include "game/cosmetics/PresentProgress.h"
 #include "game/cosmetics/SkinCollection.h"
 #include "game/cosmetics/SkinGetPanel.h"
@@ -27,6 +28,7 @@ void RegisterCosmeticsComponents(engine::ComponentRegistry& registry) {
     registry.Register<PresentProgress>();
     registry.Register<SkinGetPanel>();
     registry.Register<ColorThemeSetter>();
+    registry.Register<EffectManager>();
 }
 
 }  // namespace zorvell

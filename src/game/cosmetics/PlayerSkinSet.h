@@ -2,7 +2,7 @@
 // PlayerSkinSet: one skin of the skin collection, an authored record. Its
 // `Skin` is a complete player template ("Skins/Skin_03": the base player plus
 // a look), instantiated by the stage in place of the placeholder.
-//
+// Excerpt of scenes/GameScene.json:
 //   { "Id": 3, "Skin": { "template": "Skins/Skin_03", "component": "Player" },
 //     "CollectionIcon": "icons/Skins/Skin_03.png" }
 

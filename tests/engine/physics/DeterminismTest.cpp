@@ -19,8 +19,8 @@ protected:
 };
 
 std::vector<float> RunScript() {
-    Engine engine;
-    PhysicsSystem physics(engine);
+    EngineStack stack({.Physics = true, .PhysicsRules = PhysicsSettings{}});
+    Engine& engine = stack.GetEngine();
     auto box = [&](glm::vec3 at, glm::vec3 size) -> GameObject& {
         GameObject& o = engine.CreateGameObject("Box");
         o.GetTransform().SetPosition(at);

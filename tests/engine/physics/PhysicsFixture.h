@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/EngineStack.h"
+#include "common/VectorMatchers.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 
@@ -39,10 +41,12 @@ public:
 
 class PhysicsTest : public ::testing::Test {
 protected:
-    explicit PhysicsTest(PhysicsSettings settings = {}) : physics(engine, settings) {}
+    explicit PhysicsTest(PhysicsSettings settings = {})
+        : stack({.Physics = true, .PhysicsRules = std::move(settings)}) {}
 
-    Engine engine;
-    PhysicsSystem physics;
+    EngineStack stack;
+    Engine& engine = stack.GetEngine();
+    PhysicsSystem& physics = stack.Physics();
 
     /// Runs `steps` frames of one physics step each.
     void Steps(int steps) {
@@ -68,12 +72,5 @@ protected:
     }
     static Collider& ColliderOf(GameObject& object) { return *object.GetComponent<Collider>(); }
 };
-
-inline ::testing::AssertionResult Near(const glm::vec3& actual, const glm::vec3& expected, float tolerance) {
-    if (glm::length(actual - expected) <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z
-                                         << ") is not within " << tolerance << " of (" << expected.x << ", "
-                                         << expected.y << ", " << expected.z << ")";
-}
 
 }  // namespace engine::test

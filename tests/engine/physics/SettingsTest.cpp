@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "PhysicsFixture.h"
+#include "common/AssetRoot.h"
 #include "common/TempDir.h"
 #include "engine/log/LogCapture.h"
 
@@ -61,7 +62,7 @@ TEST(PhysicsSettingsFile, ShippedSettingsLoadCleanlyAndRaysSkipTriggers) {
     // The matrix itself is the game's to choose.
     LogCapture log;
     const PhysicsSettings settings =
-        PhysicsSettings::LoadFile(std::filesystem::path(ZORVELL_SOURCE_DIR) / "assets" / PhysicsSettings::FILE_PATH);
+        PhysicsSettings::LoadFile(engine::test::AssetsDir() / PhysicsSettings::FILE_PATH);
     EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 0u);
     EXPECT_FALSE(settings.QueriesHitTriggers);
 }

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "RenderFixture.h"
+#include "common/AssetRoot.h"
 #include "common/TempDir.h"
 #include "engine/log/LogCapture.h"
 
@@ -148,7 +149,7 @@ TEST_F(MaterialTest, BadFieldsAreLoggedAndGetSafeValues) {
     auto odd = Material::Load("Odd", error);
     auto broken = Material::Load("Broken", error);
     auto ground = Material::Load("Ground", error);
-    Assets::SetRoot(ZORVELL_SOURCE_DIR "/assets");
+    Assets::SetRoot(engine::test::AssetsDir());
 
     ASSERT_TRUE(odd);
     EXPECT_EQ(odd->Color(), glm::vec4(1.0f));

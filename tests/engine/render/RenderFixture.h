@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "common/AssetRoot.h"
+#include "common/EngineStack.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Render.h"
@@ -15,11 +17,6 @@ namespace engine::test {
 
 class RenderFixture : public ::testing::Test {
 protected:
-    RenderFixture() {
-        if (!std::getenv("ZORVELL_ASSETS")) Assets::SetRoot(ZORVELL_SOURCE_DIR "/assets");
-        Screen::SetSize({540, 960});
-    }
-
     /// A camera at `position` looking along +z (rotated by `euler` degrees), tagged "MainCamera".
     Camera& MakeCamera(const glm::vec3& position = {0, 0, -10}, const glm::vec3& euler = {0, 0, 0}) {
         GameObject& o = engine.CreateGameObject("Main Camera");
@@ -46,7 +43,8 @@ protected:
         for (int i = 0; i < count; ++i) engine.Frame(dt);
     }
 
-    Engine engine;
+    EngineStack stack{{.Assets = AssetsDir(), .ScreenSize = glm::ivec2(540, 960)}};
+    Engine& engine = stack.GetEngine();
 };
 
 }  // namespace engine::test

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/EngineStack.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -47,7 +48,6 @@ protected:
     static constexpr float FRAME = 1.0f / 60.0f;
 
     UiFixture() {
-        Screen::SetSize({540, 960});
         GameObject& cameraObject = engine.CreateGameObject("Main Camera");
         cameraObject.SetTag(Camera::MAIN_CAMERA_TAG);
         cameraObject.GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
@@ -84,8 +84,9 @@ protected:
     static PointerSample Move(glm::vec2 p) { return {PointerPhase::Move, p}; }
     static PointerSample Up(glm::vec2 p) { return {PointerPhase::Up, p}; }
 
-    Engine engine;
-    UiSystem ui{engine};
+    EngineStack stack{{.ScreenSize = glm::ivec2(540, 960), .Ui = true}};
+    Engine& engine = stack.GetEngine();
+    UiSystem& ui = stack.Ui();
     Camera* camera = nullptr;
     GameObject* canvasObject = nullptr;
     Canvas* canvas = nullptr;

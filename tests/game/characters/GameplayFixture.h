@@ -19,6 +19,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/AssetRoot.h"
+#include "common/EngineStack.h"
+#include "common/VectorMatchers.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -26,46 +29,26 @@
 #include "engine/render/Render.h"
 #include "game/characters/CharacterComponents.h"
 #include "game/characters/Player.h"
-#include "game/hazards/GimmickComponents.h"
+#include "game/hazards/HazardComponents.h"
 
 namespace zorvell::test {
 
-/// Registers the engine's and these components and points the assets at the source tree (once).
-inline void PrepareAssets() {
-    static const bool prepared = [] {
-        engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
-        engine::RegisterPhysicsComponents(registry);
-        engine::RegisterRenderComponents(registry);
-        RegisterCharacterComponents(registry);
-        RegisterGimmickComponents(registry);
-        const char* env = std::getenv("ZORVELL_ASSETS");
-        engine::Assets::SetRoot(env && *env ? std::string(env) : std::string(ZORVELL_SOURCE_DIR "/assets"));
-        return true;
-    }();
-    (void)prepared;
+/// The characters' and the hazards' components, which these tests spawn.
+inline void RegisterGameplayComponents(engine::ComponentRegistry& registry) {
+    RegisterCharacterComponents(registry);
+    RegisterHazardComponents(registry);
 }
 
-/// The project's physics settings (assets/settings/physics.json).
-inline engine::PhysicsSettings ProjectPhysicsSettings() {
-    PrepareAssets();
-    return engine::PhysicsSettings::LoadFile(engine::Assets::Root() / engine::PhysicsSettings::FILE_PATH);
-}
-
-inline ::testing::AssertionResult Near(const glm::vec3& actual, const glm::vec3& expected, float tolerance) {
-    if (glm::length(actual - expected) <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not within " << tolerance
-           << " of (" << expected.x << ", " << expected.y << ", " << expected.z << ")";
-}
+using engine::test::Near;
 
 class GameplayTest : public ::testing::Test {
 protected:
     static constexpr float FRAME = engine::Engine::FIXED_STEP;
 
-    GameplayTest() : physics(engine, ProjectPhysicsSettings()) {}
-
-    engine::Engine engine;
-    engine::PhysicsSystem physics;
+    engine::test::EngineStack stack{
+        {.Assets = engine::test::AssetsDir(), .RegisterComponents = RegisterGameplayComponents, .Physics = true}};
+    engine::Engine& engine = stack.GetEngine();
+    engine::PhysicsSystem& physics = stack.Physics();
 
     /// A copy of the template at `path` at a world pose (Euler degrees); a failure when it does not load.
     engine::GameObject& Spawn(std::string_view path, const glm::vec3& position, const glm::vec3& euler = {}) {

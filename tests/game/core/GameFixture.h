@@ -13,29 +13,15 @@
 #include <string>
 #include <string_view>
 
+#include "common/EngineStack.h"
+#include "common/FieldSetter.h"
 #include "common/TempDir.h"
 #include "engine/core/Engine.h"
 #include "engine/store/Prefs.h"
 
 namespace zorvell::test {
 
-/// Points the authored reference `field` of `component` at `target`, as a
-/// loaded scene would; false when there is no such reference field or the
-/// target does not fit its type.
-inline bool SetRef(engine::Component& component, std::string_view field, engine::Object* target) {
-    struct Setter final : engine::NullFieldVisitor {
-        std::string_view name;
-        engine::Object* target = nullptr;
-        bool done = false;
-        void Reference(const char* fieldName, engine::RefSlot& ref) override {
-            if (name == fieldName) done = ref.Assign(target);
-        }
-    } setter;
-    setter.name = field;
-    setter.target = target;
-    component.VisitFields(setter);
-    return setter.done;
-}
+using engine::test::SetRef;
 
 class GameFixture : public ::testing::Test {
 protected:
@@ -47,12 +33,14 @@ protected:
         engine::Prefs::SetCurrent(nullptr);
     }
 
-    engine::Engine& Engine() {
-        if (!_engine) _engine = std::make_unique<engine::Engine>();
-        return *_engine;
+    /// The engine, built on first use as `_stackDef` says.
+    engine::Engine& Engine() { return Stack().GetEngine(); }
+    engine::test::EngineStack& Stack() {
+        if (!_stack) _stack = std::make_unique<engine::test::EngineStack>(_stackDef);
+        return *_stack;
     }
-    /// Tears the engine down (every object destroyed with its life-cycle calls).
-    void StopEngine() { _engine.reset(); }
+    /// Tears the engine and its systems down (every object destroyed with its life-cycle calls).
+    void StopEngine() { _stack.reset(); }
 
     /// Opens the save file in the temporary directory and makes it the current store.
     void OpenSave() {
@@ -88,7 +76,11 @@ protected:
 private:
     engine::test::TempDir _dir{"zorvell-levelloop"};
     std::unique_ptr<engine::Prefs> _prefs;
-    std::unique_ptr<engine::Engine> _engine;
+    std::unique_ptr<engine::test::EngineStack> _stack;
+
+protected:
+    /// What Engine() builds; a fixture sets it before the first use.
+    engine::test::EngineStackDef _stackDef;
 };
 
 }  // namespace zorvell::test

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "GameFixture.h"
+#include "common/AssetRoot.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/physics/Physics.h"
@@ -39,15 +40,8 @@ namespace zorvell::test {
 class LevelLoopFixture : public GameFixture {
 protected:
     LevelLoopFixture() {
-        static const bool registered = [] {
-            engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
-            engine::RegisterRenderComponents(registry);
-            engine::RegisterUiComponents(registry);
-            engine::RegisterPhysicsComponents(registry);
-            RegisterGameComponents(registry);
-            return true;
-        }();
-        (void)registered;
+        _stackDef.RegisterComponents = RegisterGameComponents;
+        engine::test::RegisterStackComponents(RegisterGameComponents);
         // The level loop is tested on stages of its own (a walk to the door, a
         // pit, a fire ball), so the shipped stages can change freely.
         CopyAssets();
@@ -55,18 +49,13 @@ protected:
     }
     ~LevelLoopFixture() override {
         StopGame();
-        engine::Assets::SetRoot(RealAssets());
-    }
-
-    static std::filesystem::path RealAssets() {
-        if (const char* env = std::getenv("ZORVELL_ASSETS")) return env;
-        return std::filesystem::path(ZORVELL_SOURCE_DIR) / "assets";
+        engine::Assets::SetRoot(engine::test::AssetsDir());
     }
 
     /// Copies the assets into the temporary directory and reads them from there.
     void CopyAssets() {
         _assets = Dir() / "assets";
-        std::filesystem::copy(RealAssets(), _assets, std::filesystem::copy_options::recursive);
+        std::filesystem::copy(engine::test::AssetsDir(), _assets, std::filesystem::copy_options::recursive);
         UseCopiedAssets();
     }
 
@@ -108,9 +97,8 @@ protected:
         auto launch = std::make_shared<engine::LaunchOptions>();
         if (_debugStage) launch->Stage = *_debugStage;
         Engine().GetServices().Register<engine::LaunchOptions>(launch);
-        _physics = std::make_unique<engine::PhysicsSystem>(
-            Engine(), engine::PhysicsSettings::LoadFile(engine::Assets::Root() / engine::PhysicsSettings::FILE_PATH));
-        _ui = std::make_unique<engine::UiSystem>(Engine());
+        Stack().AddPhysics();
+        _ui = &Stack().AddUi();
     }
     /// Builds GameScene (creation calls done, no frame run yet).
     void LoadGame() {
@@ -125,8 +113,7 @@ protected:
         Frames(1);
     }
     void StopGame() {
-        _ui.reset();
-        _physics.reset();
+        _ui = nullptr;
         StopEngine();
     }
     /// A restart of the app: the engine goes, the save file is opened again.
@@ -201,8 +188,7 @@ private:
     std::optional<int> _debugStage;
     bool _consentScreen = false;
     std::shared_ptr<engine::RunEvents> _events;
-    std::unique_ptr<engine::PhysicsSystem> _physics;
-    std::unique_ptr<engine::UiSystem> _ui;
+    engine::UiSystem* _ui = nullptr;
 };
 
 }  // namespace zorvell::test

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/AssetRoot.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/log/LogCapture.h"
@@ -34,16 +35,9 @@ inline constexpr const char* SELECTED_KEY = "TestSkinSelected";
 class SkinFixture : public GameFixture {
 protected:
     SkinFixture() {
-        static const bool registered = [] {
-            engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
-            engine::RegisterRenderComponents(registry);
-            engine::RegisterUiComponents(registry);
-            engine::RegisterPhysicsComponents(registry);
-            RegisterGameComponents(registry);
-            return true;
-        }();
-        (void)registered;
-        engine::Assets::SetRoot(std::filesystem::path(ZORVELL_SOURCE_DIR) / "assets");
+        _stackDef.RegisterComponents = RegisterGameComponents;
+        engine::test::RegisterStackComponents(RegisterGameComponents);
+        engine::Assets::SetRoot(engine::test::AssetsDir());
     }
 
     /// Builds the objects of `entry` (one object entry) into the active scene; creation calls run.

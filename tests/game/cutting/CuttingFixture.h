@@ -22,6 +22,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/AssetRoot.h"
+#include "common/EngineStack.h"
 #include "common/TempDir.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/ComponentRegistry.h"
@@ -65,40 +67,24 @@ protected:
     static constexpr float FRAME = 1.0f / 60.0f;
 
     CuttingFixture() {
-        engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
-        engine::RegisterPhysicsComponents(registry);
-        engine::RegisterRenderComponents(registry);
-        engine::RegisterUiComponents(registry);
-        RegisterGameComponents(registry);
-
         MakeAssetRoot();
-        engine::Assets::SetRoot(_dir / "assets");
-        engine::Screen::SetSize({540, 960});
-
         _prefs = engine::Prefs::Open(_dir / "save");
         engine::Prefs::SetCurrent(_prefs.get());
-        _engine = std::make_unique<engine::Engine>();
-        _physics = std::make_unique<engine::PhysicsSystem>(
-            *_engine, engine::PhysicsSettings::LoadFile(engine::Assets::Root() / engine::PhysicsSettings::FILE_PATH));
-        _ui = std::make_unique<engine::UiSystem>(*_engine);
-        _events = std::make_shared<engine::RunEvents>();
+        _stack = std::make_unique<engine::test::EngineStack>(engine::test::EngineStackDef{
+            .Assets = _dir / "assets", .ScreenSize = glm::ivec2(540, 960), .RegisterComponents = RegisterGameComponents,
+            .Physics = true, .Ui = true, .Events = true});
+        _engine = &_stack->GetEngine();
+        _ui = &_stack->Ui();
+        _events = &_stack->Events();
         _haptics = std::make_shared<CountingHaptics>();
-        _engine->GetServices().Register<engine::RunEvents>(_events);
         _engine->GetServices().Register<engine::IHaptics>(_haptics);
     }
 
     ~CuttingFixture() override {
-        _ui.reset();
-        _physics.reset();
-        _engine.reset();
+        _stack.reset();
         engine::Prefs::SetCurrent(nullptr);
         _prefs.reset();
-        engine::Assets::SetRoot(RealAssets());
-    }
-
-    static std::filesystem::path RealAssets() {
-        if (const char* env = std::getenv("ZORVELL_ASSETS")) return env;
-        return std::filesystem::path(ZORVELL_SOURCE_DIR) / "assets";
+        engine::Assets::SetRoot(engine::test::AssetsDir());
     }
 
     /// Writes templates/Stages/Stage_001.json: a Stage with a placeholder
@@ -240,7 +226,7 @@ private:
     /// templates/Stages, which is the test's own.
     void MakeAssetRoot() {
         namespace fs = std::filesystem;
-        const fs::path real = RealAssets();
+        const fs::path real = engine::test::AssetsDir();
         const fs::path root = _dir / "assets";
         fs::create_directories(root / "templates" / "Stages");
         for (const auto& entry : fs::directory_iterator(real))
@@ -252,10 +238,10 @@ private:
 
     engine::test::TempDir _dir{"zorvell-cutting"};
     std::unique_ptr<engine::Prefs> _prefs;
-    std::unique_ptr<engine::Engine> _engine;
-    std::unique_ptr<engine::PhysicsSystem> _physics;
-    std::unique_ptr<engine::UiSystem> _ui;
-    std::shared_ptr<engine::RunEvents> _events;
+    std::unique_ptr<engine::test::EngineStack> _stack;
+    engine::Engine* _engine = nullptr;
+    engine::UiSystem* _ui = nullptr;
+    engine::RunEvents* _events = nullptr;
     std::shared_ptr<CountingHaptics> _haptics;
     engine::Camera* _camera = nullptr;
     PointerEventHandler* _handler = nullptr;

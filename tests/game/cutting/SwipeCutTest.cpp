@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CuttingFixture.h"
+#include "common/VectorMatchers.h"
 #include "game/core/LayerNo.h"
 
 namespace zorvell::test {
@@ -11,11 +12,7 @@ namespace {
 
 class SwipeCutTest : public CuttingFixture {};
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using engine::test::Near;
 
 TEST_F(SwipeCutTest, SwipeThroughTheMiddleCutsAtHalfAndPiecesHangFromTheirOuterHinges) {
     WriteStage({{"Plank", "Boards/BoardHingedBoth", {0, 0, 0}, {2, 0.2f, 0.4f}}});
@@ -38,8 +35,8 @@ TEST_F(SwipeCutTest, SwipeThroughTheMiddleCutsAtHalfAndPiecesHangFromTheirOuterH
     EXPECT_FALSE(right.LeftJoint);
     ASSERT_TRUE(right.RightJoint);
     EXPECT_EQ(&right.RightJoint->GetGameObject(), &right.GetGameObject()) << "the copy holds its own hinge";
-    ExpectNear(LeftEnd(left), {-1, 0, 0}, 1e-4f);
-    ExpectNear(RightEnd(right), {1, 0, 0}, 1e-4f);
+    EXPECT_TRUE(Near(LeftEnd(left), {-1, 0, 0}, 1e-4f));
+    EXPECT_TRUE(Near(RightEnd(right), {1, 0, 0}, 1e-4f));
     EXPECT_EQ(right.GetGameObject().Layer(), LayerNo::BOARD);
     EXPECT_FALSE(guide->ActiveSelf()) << "the first cut hides the guide line";
     EXPECT_EQ(Cuts(), 1u);
@@ -48,8 +45,8 @@ TEST_F(SwipeCutTest, SwipeThroughTheMiddleCutsAtHalfAndPiecesHangFromTheirOuterH
 
     // Physics takes over: each piece swings down from the hinge at its outer end.
     Frames(24);
-    ExpectNear(LeftEnd(left), {-1, 0, 0}, 0.03f);
-    ExpectNear(RightEnd(right), {1, 0, 0}, 0.03f);
+    EXPECT_TRUE(Near(LeftEnd(left), {-1, 0, 0}, 0.03f));
+    EXPECT_TRUE(Near(RightEnd(right), {1, 0, 0}, 0.03f));
     EXPECT_LT(RightEnd(left).y, -0.5f);
     EXPECT_LT(LeftEnd(right).y, -0.5f);
 }
@@ -274,11 +271,11 @@ TEST_F(SwipeCutTest, PressClearsTheTrailAtOnceAndDraggingMakesItLastAWhile) {
     Down(Screen({1, 2, -0.5f}));
     Frame();
     EXPECT_EQ(Trail().Time(), 0.0f);
-    ExpectNear(Trail().GetTransform().Position(), {1, 2, -0.5f}, 1e-3f);
+    EXPECT_TRUE(Near(Trail().GetTransform().Position(), {1, 2, -0.5f}, 1e-3f));
 
     Drag(Screen({-1, 2.5f, -0.5f}));
     EXPECT_FLOAT_EQ(Trail().Time(), PointerEventHandler::TRAIL_TIME);
-    ExpectNear(Trail().GetTransform().Position(), {-1, 2.5f, -0.5f}, 1e-3f);
+    EXPECT_TRUE(Near(Trail().GetTransform().Position(), {-1, 2.5f, -0.5f}, 1e-3f));
     EXPECT_GT(Trail().PositionCount(), 0u);
 
     Up(Screen({-1, 2.5f, -0.5f}));

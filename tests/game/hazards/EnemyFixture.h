@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/VectorMatchers.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Animator.h"
@@ -32,15 +33,12 @@
 #include "game/hazards/Animal.h"
 #include "game/hazards/Bullet.h"
 #include "game/hazards/Cannon.h"
-#include "game/hazards/EnemyComponents.h"
 
 namespace zorvell::test {
 
-/// Registers the enemy and board components besides what the gameplay fixture registers (once).
+/// Registers the board components besides what the gameplay fixture registers (once).
 inline void PrepareEnemyAssets() {
     static const bool prepared = [] {
-        PrepareAssets();
-        RegisterEnemyComponents(engine::ComponentRegistry::Global());
         RegisterCuttingComponents(engine::ComponentRegistry::Global());
         return true;
     }();
@@ -54,12 +52,7 @@ inline glm::vec4 Hex(const char* text) {
     return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
 }
 
-inline ::testing::AssertionResult SameColor(const glm::vec4& actual, const glm::vec4& expected) {
-    if (glm::length(actual - expected) <= 1e-4f) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << actual.r << ", " << actual.g << ", " << actual.b << ", " << actual.a << ") is not ("
-           << expected.r << ", " << expected.g << ", " << expected.b << ", " << expected.a << ")";
-}
+using engine::test::SameColor;
 
 class EnemyTest : public GameplayTest {
 protected:
