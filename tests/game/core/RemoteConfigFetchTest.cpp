@@ -243,7 +243,9 @@ TEST(RemoteConfigFetch, TheInitializerFetchesOnlyWhenAnalyticsIsAvailable) {
     test::TestServer server;
     for (const char* status : {"Available", "UnavailableMissing"}) {
         SCOPED_TRACE(status);
-        nlohmann::json settings = Settings(server.Url("/good"));
+        // The slow answer keeps the initializer's fetch in flight for the three frames below,
+        // however quickly a loaded machine would have served /good.
+        nlohmann::json settings = Settings(server.Url("/slow"));
         settings["analytics"]["dependencyStatus"] = status;
         test::ServiceRig rig(settings);
         engine::LogCapture capture;
