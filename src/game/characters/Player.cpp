@@ -8,7 +8,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/reactive/AddTo.h"
 #include "engine/render/Material.h"
@@ -140,10 +139,8 @@ void Player::TurnToDoor() {
     const glm::vec3 facing = GetTransform().Forward();
     const glm::vec3 origin =
         GetTransform().Position() - facing * DOOR_RAY_BACK + glm::vec3(0.0f, DOOR_RAY_LIFT, 0.0f);
-    engine::PhysicsWorld* world = engine::PhysicsWorld::Of(GetGameObject());
-    if (!world) return;
-    const std::optional<engine::RaycastHit> hit =
-        world->Raycast(origin, -facing, DOOR_RAY_LENGTH, engine::Physics::DEFAULT_RAYCAST_LAYERS);
+    const std::optional<engine::RaycastHit> hit = engine::Physics::RaycastIn(
+        GetGameObject(), origin, -facing, DOOR_RAY_LENGTH, engine::Physics::DEFAULT_RAYCAST_LAYERS);
     if (!hit || !hit->HitCollider) return;
     engine::GameObject& hitObject = hit->HitCollider->GetGameObject();
     if (!hitObject.CompareTag(TagName::DOOR)) return;
