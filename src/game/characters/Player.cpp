@@ -47,10 +47,18 @@ bool Player::OnHazard(engine::GameObject& other) {
         HazardRule<Player>{"OnBombEnter", LayerNo::DEAD_AREA, TagName::BOMB, &Player::Burn},
         HazardRule<Player>{"OnBulletEnter", LayerNo::DEAD_AREA, TagName::BULLET, &Player::Burn},
         // The animal check logs the layer of whatever reaches it.
-        HazardRule<Player>{"OnAnimalEnter", LayerNo::ANIMAL, TagName::ANIMAL, &Player::Bleed, true, nullptr, true},
+        HazardRule<Player>{.name = "OnAnimalEnter",
+                           .layer = LayerNo::ANIMAL,
+                           .tag = TagName::ANIMAL,
+                           .effect = &Player::Bleed,
+                           .logsLayer = true},
         HazardRule<Player>{"OnNeedleEnter", LayerNo::DEAD_AREA, TagName::NEEDLE, &Player::Bleed},
-        HazardRule<Player>{"OnSpringEnter", LayerNo::GIMMIC, TagName::SPRING, &Player::Launch, false,
-                           &Player::HasNoSpring},
+        HazardRule<Player>{.name = "OnSpringEnter",
+                           .layer = LayerNo::GIMMIC,
+                           .tag = TagName::SPRING,
+                           .effect = &Player::Launch,
+                           .kills = false,
+                           .leavesOut = &Player::HasNoSpring},
         HazardRule<Player>{"OnSawEnter", LayerNo::DEAD_AREA, TagName::SAW, &Player::Bleed},
     };
     const HazardRule<Player>* rule = ApplyHazardRules(*this, RULES, other);
@@ -67,7 +75,7 @@ void Player::Bleed(engine::GameObject&) {
 }
 
 void Player::Launch(engine::GameObject& other) {
-    Spring* spring = other.GetComponent<Spring>();
+    Spring* spring = other.GetComponent<Spring>();  // there: the row leaves out objects without one
     if (auto* rb = _rb.Get()) rb->SetVelocity(spring->PowerVec());
     spring->Hop();
 }

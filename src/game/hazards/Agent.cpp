@@ -76,8 +76,11 @@ bool Agent::OnHazard(engine::GameObject& other) {
     static constexpr std::array RULES{
         HazardRule<Agent>{"OnFireEnter", LayerNo::DEAD_AREA, TagName::FIRE, &Agent::Burn},
         HazardRule<Agent>{"OnBombEnter", LayerNo::DEAD_AREA, TagName::BOMB, &Agent::Burn},
-        HazardRule<Agent>{"OnBulletEnter", LayerNo::DEAD_AREA, TagName::BULLET, &Agent::BurnEvery, true,
-                          &Agent::IsOwnBullet},
+        HazardRule<Agent>{.name = "OnBulletEnter",
+                          .layer = LayerNo::DEAD_AREA,
+                          .tag = TagName::BULLET,
+                          .effect = &Agent::BurnEvery,
+                          .leavesOut = &Agent::IsOwnBullet},
         HazardRule<Agent>{"OnAnimalEnter", LayerNo::ANIMAL, TagName::ANIMAL, &Agent::Bleed},
         HazardRule<Agent>{"OnNeedleEnter", LayerNo::DEAD_AREA, TagName::NEEDLE, &Agent::Bleed},
         HazardRule<Agent>{"OnSawEnter", LayerNo::DEAD_AREA, TagName::SAW, &Agent::Bleed},
