@@ -17,6 +17,7 @@
 #include "engine/ui/UiComponents.h"
 #include "game/GameComponents.h"
 #include "game/core/StageManager.h"
+#include "game/services/GDPRManager.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ class GameSceneRun {
 public:
     GameSceneRun() : _prefs(engine::Prefs::InMemory()) {
         engine::Prefs::SetCurrent(_prefs.get());
+        // A player who has accepted the consent screen: the level loop runs from the first frame.
+        _prefs->SetInt(zorvell::GDPRManager::GDPR_OK_KEY, 0);
         engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
         engine::RegisterPhysicsComponents(registry);
         engine::RegisterRenderComponents(registry);

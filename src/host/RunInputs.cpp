@@ -91,8 +91,8 @@ std::optional<RunInputs> PrepareRun(const RunOptions& options, const std::filesy
     if (options.Stage && !StageExists(*options.Stage, assetsDir, err)) return std::nullopt;
 
     if (!options.InputFile.empty()) {
-        std::error_code ec;
-        if (!std::ifstream(options.InputFile) || std::filesystem::is_directory(options.InputFile, ec)) {
+        std::error_code inputError;
+        if (!std::ifstream(options.InputFile) || std::filesystem::is_directory(options.InputFile, inputError)) {
             err << "zorvell: --input: cannot read '" << options.InputFile.string() << "'\n";
             return std::nullopt;
         }

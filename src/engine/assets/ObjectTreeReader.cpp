@@ -42,7 +42,9 @@ void ReportUnknownKeys(const json& object, const std::array<std::string_view, N>
 }
 
 // Resolves reference values against the roots of the file being read, or
-// against a template's tree for {"template": ...}.
+// against a template's tree for {"template": ...}. A value is read in three
+// steps: its keys (ParseReference), the object it names (FindBase), then the
+// object or component the field takes (PickComponent or PickAny).
 class FileReferences final : public ReferenceResolver {
 public:
     FileReferences(std::vector<GameObject*> roots, TemplateSource* templates)
@@ -53,6 +55,33 @@ public:
             slot.Assign(nullptr);
             return true;
         }
+        Reference reference;
+        if (!ParseReference(value, reference, error)) return false;
+        Base base;
+        if (!FindBase(reference, base, error)) return false;
+        Object* target = nullptr;
+        const bool found = reference.component ? PickComponent(reference, base, slot, target, error)
+                                               : PickAny(reference, base, slot, target, error);
+        if (!found) return false;
+        slot.Assign(target);
+        return true;
+    }
+
+private:
+    /// The keys of a reference value; null where absent.
+    struct Reference {
+        const json* ref = nullptr;
+        const json* templ = nullptr;
+        const json* component = nullptr;
+        const json* index = nullptr;
+    };
+    /// The object a reference names, and how an error names it.
+    struct Base {
+        GameObject* object = nullptr;
+        std::string name;
+    };
+
+    static bool ParseReference(const json& value, Reference& reference, std::string& error) {
         if (!value.is_object()) {
             error = "expected a reference {\"ref\": \"path\"}, {\"template\": \"path\"} or null, got " +
                     DescribeJson(value);
@@ -62,23 +91,25 @@ public:
             error = "unknown key '" + *key + "' in reference";
             return false;
         }
-        const json* ref = Find(value, "ref");
-        const json* templ = Find(value, "template");
-        const json* component = Find(value, "component");
-        const json* index = Find(value, "index");
-        if (!ref && !templ) {
+        reference = {Find(value, "ref"), Find(value, "template"), Find(value, "component"), Find(value, "index")};
+        if (!reference.ref && !reference.templ) {
             error = "a reference needs \"ref\" or \"template\"";
             return false;
         }
-        if ((ref && !ref->is_string()) || (templ && !templ->is_string()) || (component && !component->is_string())) {
+        if ((reference.ref && !reference.ref->is_string()) || (reference.templ && !reference.templ->is_string()) ||
+            (reference.component && !reference.component->is_string())) {
             error = "\"ref\", \"template\" and \"component\" take strings";
             return false;
         }
+        return true;
+    }
 
+    /// The template's root for "template", then the object at "ref" below the roots.
+    bool FindBase(const Reference& reference, Base& base, std::string& error) {
         std::vector<GameObject*> roots = _roots;
         std::string place;  // "" for this file
-        if (templ) {
-            const std::string path = templ->get<std::string>();
+        if (reference.templ) {
+            const std::string path = reference.templ->get<std::string>();
             place = "template '" + path + "'";
             std::string reason;
             const GameObject* root = _templates ? _templates->FindTemplate(path, reason) : nullptr;
@@ -87,64 +118,66 @@ public:
                 return false;
             }
             roots = {const_cast<GameObject*>(root)};
+            base.object = roots.front();
         }
-        GameObject* base = templ ? roots.front() : nullptr;
-        std::string name = place;
-        if (ref) {
-            std::string reason;
-            base = FindObjectByPath(roots, ref->get<std::string>(), reason);
-            if (!base) {
-                error = reason + (place.empty() ? "" : " in " + place);
-                return false;
-            }
-            name = "'" + ref->get<std::string>() + "'" + (place.empty() ? "" : " in " + place);
+        base.name = place;
+        if (!reference.ref) return true;
+        const std::string path = reference.ref->get<std::string>();
+        std::string reason;
+        base.object = FindObjectByPath(roots, path, reason);
+        if (!base.object) {
+            error = reason + (place.empty() ? "" : " in " + place);
+            return false;
         }
-
-        Object* target = nullptr;
-        if (component) {
-            const std::string type = component->get<std::string>();
-            int position = 0;
-            if (index && (!ReadInt(*index, position, error) || position < 0)) {
-                error = "\"index\" must be a whole number from 0";
-                return false;
-            }
-            std::vector<Object*> matches;
-            if (type == Transform::TYPE_NAME) matches.push_back(&base->GetTransform());
-            for (const auto& c : base->Components())
-                if (type == c->TypeName()) matches.push_back(c.get());
-            if (static_cast<std::size_t>(position) >= matches.size()) {
-                error = matches.empty() ? name + " has no component '" + type + "'"
-                                        : name + " has only " + std::to_string(matches.size()) + " component(s) '" +
-                                              type + "'";
-                return false;
-            }
-            target = matches[static_cast<std::size_t>(position)];
-            if (!slot.Accepts(target)) {
-                error = "component '" + type + "' on " + name + " is not of the field's type";
-                return false;
-            }
-        } else {
-            if (index) {
-                error = "\"index\" needs \"component\"";
-                return false;
-            }
-            std::vector<Object*> candidates = {base, &base->GetTransform()};
-            for (const auto& c : base->Components()) candidates.push_back(c.get());
-            for (Object* candidate : candidates)
-                if (slot.Accepts(candidate)) {
-                    target = candidate;
-                    break;
-                }
-            if (!target) {
-                error = name + " is not of the field's type and has no component of it";
-                return false;
-            }
-        }
-        slot.Assign(target);
+        base.name = "'" + path + "'" + (place.empty() ? "" : " in " + place);
         return true;
     }
 
-private:
+    /// The "index"-th component of type "component" on the base (the transform counts).
+    static bool PickComponent(const Reference& reference, const Base& base, RefSlot& slot, Object*& target,
+                              std::string& error) {
+        const std::string type = reference.component->get<std::string>();
+        int position = 0;
+        if (reference.index && (!ReadInt(*reference.index, position, error) || position < 0)) {
+            error = "\"index\" must be a whole number from 0";
+            return false;
+        }
+        std::vector<Object*> matches;
+        if (type == Transform::TYPE_NAME) matches.push_back(&base.object->GetTransform());
+        for (const auto& c : base.object->Components())
+            if (type == c->TypeName()) matches.push_back(c.get());
+        if (static_cast<std::size_t>(position) >= matches.size()) {
+            error = matches.empty() ? base.name + " has no component '" + type + "'"
+                                    : base.name + " has only " + std::to_string(matches.size()) +
+                                          " component(s) '" + type + "'";
+            return false;
+        }
+        target = matches[static_cast<std::size_t>(position)];
+        if (!slot.Accepts(target)) {
+            error = "component '" + type + "' on " + base.name + " is not of the field's type";
+            return false;
+        }
+        return true;
+    }
+
+    /// The base itself, its transform or its first component that the field takes.
+    static bool PickAny(const Reference& reference, const Base& base, RefSlot& slot, Object*& target,
+                        std::string& error) {
+        if (reference.index) {
+            error = "\"index\" needs \"component\"";
+            return false;
+        }
+        std::vector<Object*> candidates = {base.object, &base.object->GetTransform()};
+        for (const auto& c : base.object->Components()) candidates.push_back(c.get());
+        for (Object* candidate : candidates)
+            if (slot.Accepts(candidate)) {
+                target = candidate;
+                return true;
+            }
+        error = base.name + " is not of the field's type and has no component of it";
+        return false;
+    }
+
     static const json* Find(const json& object, const char* key) {
         auto it = object.find(key);
         return it == object.end() ? nullptr : &*it;
@@ -188,35 +221,9 @@ std::unique_ptr<GameObject> ObjectTreeReader::ReadObject(const json& entry, cons
         _errors.AtObject(where, "expected an object, got " + DescribeJson(entry));
         return nullptr;
     }
-    std::string error;
-    std::string name = "GameObject";
     bool named = false;
-    if (auto it = entry.find("name"); it != entry.end()) {
-        named = ReadString(*it, name, error);
-        if (!named) {
-            name = "GameObject";
-            _errors.AtObject(parentPath.empty() ? name : parentPath + "/" + name, "name: " + error);
-        } else if (name.find('/') != std::string::npos) {
-            _errors.AtObject(parentPath.empty() ? name : parentPath + "/" + name,
-                             "name '" + name + "' contains '/', which separates the names of a path");
-        }
-    }
-
-    std::unique_ptr<GameObject> object;
-    if (auto it = entry.find("template"); it != entry.end()) {
-        const std::string where = parentPath.empty() ? name : parentPath + "/" + name;
-        if (!it->is_string()) {
-            _errors.AtObject(where, "template: expected a template path, got " + DescribeJson(*it));
-        } else if (!_templates) {
-            _errors.AtObject(where, "template '" + it->get<std::string>() + "': templates cannot be used here");
-        } else if (const GameObject* source = _templates->FindTemplate(it->get<std::string>(), error)) {
-            object = ObjectCopier().Copy(*source);
-            if (named) object->SetName(name);
-            else name = object->Name();
-        } else {
-            _errors.AtObject(where, "template '" + it->get<std::string>() + "': " + error);
-        }
-    }
+    std::string name = ReadName(entry, parentPath, named);
+    std::unique_ptr<GameObject> object = CopyTemplate(entry, parentPath, named, name);
     if (!object) object = GameObject::CreateDetached(name);
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     ReportUnknownKeys(entry, OBJECT_KEYS, _errors, path, "object");
@@ -228,6 +235,49 @@ std::unique_ptr<GameObject> ObjectTreeReader::ReadObject(const json& entry, cons
         else ReadOverrides(*it, *object, path, depth);
     }
     ReadChildren(entry, *object, path, depth);
+    return object;
+}
+
+std::string ObjectTreeReader::ReadName(const json& entry, const std::string& parentPath, bool& named) {
+    std::string name = "GameObject";
+    named = false;
+    auto it = entry.find("name");
+    if (it == entry.end()) return name;
+    std::string error;
+    named = ReadString(*it, name, error);
+    if (!named) {
+        name = "GameObject";
+        _errors.AtObject(parentPath.empty() ? name : parentPath + "/" + name, "name: " + error);
+    } else if (name.find('/') != std::string::npos) {
+        _errors.AtObject(parentPath.empty() ? name : parentPath + "/" + name,
+                         "name '" + name + "' contains '/', which separates the names of a path");
+    }
+    return name;
+}
+
+std::unique_ptr<GameObject> ObjectTreeReader::CopyTemplate(const json& entry, const std::string& parentPath,
+                                                           bool named, std::string& name) {
+    auto it = entry.find("template");
+    if (it == entry.end()) return nullptr;
+    const std::string where = parentPath.empty() ? name : parentPath + "/" + name;
+    if (!it->is_string()) {
+        _errors.AtObject(where, "template: expected a template path, got " + DescribeJson(*it));
+        return nullptr;
+    }
+    const std::string templatePath = it->get<std::string>();
+    if (!_templates) {
+        _errors.AtObject(where, "template '" + templatePath + "': templates cannot be used here");
+        return nullptr;
+    }
+    std::string error;
+    const GameObject* source = _templates->FindTemplate(templatePath, error);
+    if (!source) {
+        _errors.AtObject(where, "template '" + templatePath + "': " + error);
+        return nullptr;
+    }
+    std::unique_ptr<GameObject> object = ObjectCopier().Copy(*source);
+    if (named) object->SetName(name);
+    else name = object->Name();
     return object;
 }
 

@@ -53,6 +53,13 @@ private:
 
     std::unique_ptr<GameObject> ReadObject(const nlohmann::json& entry, const std::string& parentPath,
                                            std::size_t index, int depth);
+    /// The entry's "name", "GameObject" when it has none or a bad one; `named`
+    /// tells whether the entry gave a usable name.
+    std::string ReadName(const nlohmann::json& entry, const std::string& parentPath, bool& named);
+    /// A copy of the entry's "template" (null without one, or with an error
+    /// logged); an unnamed entry takes the template's name into `name`.
+    std::unique_ptr<GameObject> CopyTemplate(const nlohmann::json& entry, const std::string& parentPath, bool named,
+                                             std::string& name);
     /// Layer, tag, active flag, transform and components of `entry` onto `object`.
     void ReadObjectKeys(const nlohmann::json& entry, GameObject& object, const std::string& path);
     /// The entry's "children", added after those `object` has.

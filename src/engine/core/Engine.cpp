@@ -232,6 +232,19 @@ void Engine::Destroy(Component& component) {
     if (Engine* engine = TryCurrent()) engine->DestroyNow(component);
 }
 
+namespace {
+
+/// Moves `object`'s owning pointer out of `owners` (if there) into `dead`.
+template <class T>
+void MoveToDead(std::vector<std::unique_ptr<T>>& owners, const T& object, std::vector<std::unique_ptr<T>>& dead) {
+    auto it = std::find_if(owners.begin(), owners.end(), [&](const auto& o) { return o.get() == &object; });
+    if (it == owners.end()) return;
+    dead.push_back(std::move(*it));
+    owners.erase(it);
+}
+
+}  // namespace
+
 void Engine::DestroyNow(GameObject& object) {
     if (object._destroyed) return;
     if (!object._scene) {
@@ -242,18 +255,9 @@ void Engine::DestroyNow(GameObject& object) {
     if (object.ActiveInHierarchy()) DeactivateTree(object);
     std::vector<GameObject*> objects = Subtree(object, false);
     for (GameObject* o : objects) o->_destroyed = true;
-    for (GameObject* o : objects) {
-        for (Component* c : ComponentsOf(*o)) {
-            if (c->_destroyed) continue;
-            c->_destroyed = true;
-            _scheduler.StopOwnedBy(*c);
-            _scheduler.CancelAllInvokes(*c);
-            if (c->_awake) c->OnDestroy();
-            c->MarkDestroyed();
-            if (c->_registryIndex < _registry.size()) _registry[c->_registryIndex] = nullptr;
-            c->_registryIndex = static_cast<std::size_t>(-1);
-        }
-    }
+    for (GameObject* o : objects)
+        for (Component* c : ComponentsOf(*o))
+            if (!c->_destroyed) TearDown(*c);
     for (GameObject* o : objects) {
         o->MarkDestroyed();
         auto callbacks = std::move(o->_destroyCallbacks);
@@ -265,20 +269,10 @@ void Engine::DestroyNow(GameObject& object) {
     if (Transform* parent = t._parent) {
         auto& siblings = parent->_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
-        auto& owners = parent->GetGameObject()._ownedChildren;
-        auto it = std::find_if(owners.begin(), owners.end(), [&](auto& o) { return o.get() == &object; });
-        if (it != owners.end()) {
-            _deadObjects.push_back(std::move(*it));
-            owners.erase(it);
-        }
+        MoveToDead(parent->GetGameObject()._ownedChildren, object, _deadObjects);
         t._parent = nullptr;
     } else if (object._scene) {
-        auto& roots = object._scene->_roots;
-        auto it = std::find_if(roots.begin(), roots.end(), [&](auto& o) { return o.get() == &object; });
-        if (it != roots.end()) {
-            _deadObjects.push_back(std::move(*it));
-            roots.erase(it);
-        }
+        MoveToDead(object._scene->_roots, object, _deadObjects);
     }
 }
 
@@ -298,6 +292,11 @@ void Engine::DestroyNow(Component& component) {
         component._enabledCalled = false;
         component.OnDisable();
     }
+    TearDown(component);
+    MoveToDead(object._components, component, _deadComponents);
+}
+
+void Engine::TearDown(Component& component) {
     component._destroyed = true;
     _scheduler.StopOwnedBy(component);
     _scheduler.CancelAllInvokes(component);
@@ -305,38 +304,30 @@ void Engine::DestroyNow(Component& component) {
     component.MarkDestroyed();
     if (component._registryIndex < _registry.size()) _registry[component._registryIndex] = nullptr;
     component._registryIndex = static_cast<std::size_t>(-1);
-    auto& list = object._components;
-    auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &component; });
-    if (it != list.end()) {
-        _deadComponents.push_back(std::move(*it));
-        list.erase(it);
-    }
+}
+
+void Engine::VisitLoaded(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const {
+    for (Scene* scene : LoadedScenes())
+        for (GameObject* root : scene->Roots())
+            if (!root->VisitTreeImpl(includeInactive, visit)) return;
 }
 
 GameObject* Engine::Find(std::string_view name) const {
     GameObject* found = nullptr;
-    for (Scene* scene : LoadedScenes())
-        for (GameObject* root : scene->Roots()) {
-            root->VisitTree(false, [&](const GameObject& o) {
-                if (o.Name() == name) found = const_cast<GameObject*>(&o);
-                return found == nullptr;
-            });
-            if (found) return found;
-        }
-    return nullptr;
+    VisitLoaded(false, [&](const GameObject& o) {
+        if (o.Name() == name) found = const_cast<GameObject*>(&o);
+        return found == nullptr;
+    });
+    return found;
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
     GameObject* found = nullptr;
-    for (Scene* scene : LoadedScenes())
-        for (GameObject* root : scene->Roots()) {
-            root->VisitTree(false, [&](const GameObject& o) {
-                if (o.Tag() == tag) found = const_cast<GameObject*>(&o);
-                return found == nullptr;
-            });
-            if (found) return found;
-        }
-    return nullptr;
+    VisitLoaded(false, [&](const GameObject& o) {
+        if (o.Tag() == tag) found = const_cast<GameObject*>(&o);
+        return found == nullptr;
+    });
+    return found;
 }
 
 // --- frame loop -------------------------------------------------------------

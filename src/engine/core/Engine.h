@@ -142,21 +142,28 @@ public:
         if (component) Destroy(*component);
     }
 
-    /// First component of type T in the loaded scenes: pre-order over each
-    /// scene's roots, active objects only unless `includeInactive`.
+    /// The walk of every find function: pre-order over each loaded scene's
+    /// roots in turn (GameObject::VisitTree), active objects only unless
+    /// `includeInactive`; `visit` returns false to stop the whole walk.
+    void VisitLoaded(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const;
+
+    /// First component of type T in the loaded scenes (VisitLoaded's order).
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Scene* scene : LoadedScenes())
-            for (GameObject* root : scene->Roots())
-                if (T* found = root->GetComponentInChildren<T>(includeInactive)) return found;
-        return nullptr;
+        T* found = nullptr;
+        VisitLoaded(includeInactive, [&](const GameObject& o) {
+            found = o.GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> all;
-        for (Scene* scene : LoadedScenes())
-            for (GameObject* root : scene->Roots())
-                for (T* c : root->GetComponentsInChildren<T>(includeInactive)) all.push_back(c);
+        VisitLoaded(includeInactive, [&](const GameObject& o) {
+            for (T* c : o.GetComponents<T>()) all.push_back(c);
+            return true;
+        });
         return all;
     }
     /// First active object with this name / tag in the loaded scenes.
@@ -199,6 +206,9 @@ private:
     void DeactivateTree(GameObject& object);
     void DestroyNow(GameObject& object);
     void DestroyNow(Component& component);
+    /// The teardown every destroyed component goes through: marked destroyed,
+    /// its sequences and delayed calls stopped, OnDestroy (once awake), out of the registry.
+    void TearDown(Component& component);
     void CallLifecycle(Component& component, void (Component::*hook)());
     void StartPass();
     void ForEachStarted(void (Component::*hook)());

@@ -2,6 +2,8 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
@@ -17,6 +19,24 @@ std::optional<RaycastHit> Physics::Raycast(const glm::vec3& origin, const glm::v
         if (hit && (!closest || hit->Distance < closest->Distance)) closest = hit;
     }
     return closest;
+}
+
+static_assert(Physics::MAX_RAY_DISTANCE == PhysicsWorld::MAX_RAY_DISTANCE);
+
+std::optional<RaycastHit> Physics::RaycastIn(const GameObject& object, const glm::vec3& origin,
+                                             const glm::vec3& direction, float maxDistance, std::uint32_t layerMask,
+                                             QueryTriggers triggers) {
+    PhysicsWorld* world = PhysicsWorld::Of(object);
+    if (!world) return std::nullopt;
+    return world->Raycast(origin, direction, maxDistance, layerMask, triggers);
+}
+
+void Physics::IgnoreUntilApart(Collider& a, Collider& b) {
+    if (PhysicsWorld* world = PhysicsWorld::Of(a.GetGameObject())) world->IgnoreUntilApart(a, b);
+}
+
+void Physics::InheritIgnoredPairs(const Collider& from, Collider& to) {
+    if (PhysicsWorld* world = PhysicsWorld::Of(to.GetGameObject())) world->InheritIgnoredPairs(from, to);
 }
 
 std::vector<ColliderOutline> Physics::DebugOutlines() {

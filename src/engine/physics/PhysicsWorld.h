@@ -20,6 +20,11 @@
 //
 //   PhysicsWorld* world = PhysicsWorld::Of(gameObject);
 //   if (auto hit = world->Raycast(origin, direction, 30.0f, mask)) ...
+//
+// Sources, one per section below: PhysicsWorld.cpp (the world and the step),
+// PhysicsWorldBodies.cpp, PhysicsWorldColliders.cpp, PhysicsWorldHinges.cpp,
+// PhysicsWorldQueries.cpp (ray casts and outlines). Game code includes
+// Physics.h, which keeps Box2D out of its headers.
 
 #include <cstdint>
 #include <memory>

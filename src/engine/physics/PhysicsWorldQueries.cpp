@@ -19,18 +19,18 @@ class ClosestRay final : public b2RayCastCallback {
 public:
     ClosestRay(std::uint32_t mask, bool hitTriggers) : _mask(mask), _hitTriggers(hitTriggers) {}
 
-    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& at, const b2Vec2& surfaceNormal, float atFraction) override {
         auto* collider = reinterpret_cast<Collider*>(fixture->GetUserData().pointer);
         if (fixture->IsSensor() && !_hitTriggers) return -1.0f;
         const int layer = collider->GetGameObject().Layer();
         if (((_mask >> layer) & 1u) == 0) return -1.0f;
-        if (!hit || fraction < this->fraction) {
+        if (!hit || atFraction < fraction) {
             hit = collider;
-            this->point = point;
-            this->normal = normal;
-            this->fraction = fraction;
+            point = at;
+            normal = surfaceNormal;
+            fraction = atFraction;
         }
-        return fraction;
+        return atFraction;
     }
 
     Collider* hit = nullptr;

@@ -50,8 +50,8 @@ float AnimationClip::LocalTime(float elapsed) const {
 
 std::shared_ptr<AnimationClip> AnimationClip::Load(const std::string& path, std::string& error) {
     static std::map<std::string, std::shared_ptr<AnimationClip>> loaded;
-    const std::string key = RenderAssetFile("animations", path);
-    if (auto it = loaded.find(key); it != loaded.end()) return it->second;
+    const std::string cacheKey = RenderAssetFile("animations", path);
+    if (auto it = loaded.find(cacheKey); it != loaded.end()) return it->second;
     auto json = ReadRenderAsset("animations", path, error);
     if (!json) return nullptr;
     const std::string where = "animation clip '" + path + "'";
@@ -108,7 +108,7 @@ std::shared_ptr<AnimationClip> AnimationClip::Load(const std::string& path, std:
         }
         clip->curves.push_back(std::move(curve));
     }
-    loaded[key] = clip;
+    loaded[cacheKey] = clip;
     return clip;
 }
 

@@ -10,20 +10,6 @@
 
 namespace engine {
 
-namespace {
-
-// One animated property of one transform, blended between the two states.
-struct Channel {
-    Transform* transform = nullptr;
-    ClipProperty property = ClipProperty::Position;
-    glm::vec3 from{0.0f};
-    glm::vec3 to{0.0f};
-    bool hasFrom = false;
-    bool hasTo = false;
-};
-
-}  // namespace
-
 int Animator::StringToHash(std::string_view name) {
     if (name.empty()) return 0;
     std::uint32_t hash = 2166136261u;  // FNV-1a
@@ -230,61 +216,69 @@ Transform* Animator::Resolve(const std::string& path) const {
     return t;
 }
 
+const Animator::Binding& Animator::BindingOf(int index) {
+    if (_bindings.size() < states.size()) _bindings.resize(states.size());
+    Binding& binding = _bindings[static_cast<std::size_t>(index)];
+    const AnimationClip* clip = states[static_cast<std::size_t>(index)].clip.Get();
+    if (binding.bound && binding.clip == clip) return binding;
+    binding.clip = clip;
+    binding.bound = true;
+    binding.slots.clear();
+    if (clip)
+        for (const ClipCurve& curve : clip->curves) binding.slots.push_back(RestSlot(Resolve(curve.path), curve.property));
+    return binding;
+}
+
+int Animator::RestSlot(Transform* target, ClipProperty property) {
+    if (!target) return -1;
+    for (std::size_t i = 0; i < _rest.size(); ++i)
+        if (_rest[i].transform.Get() == target && _rest[i].property == property) return static_cast<int>(i);
+    RestValue rest{Ref<Transform>(target), property};
+    rest.vector = property == ClipProperty::Scale ? target->LocalScale() : target->LocalPosition();
+    rest.rotation = target->LocalRotation();
+    _rest.push_back(rest);
+    return static_cast<int>(_rest.size() - 1);
+}
+
+void Animator::Gather(int index, float time, bool intoTo) {
+    const Binding& binding = BindingOf(index);
+    if (!binding.clip) return;
+    const float local = binding.clip->LocalTime(time);
+    for (std::size_t i = 0; i < binding.slots.size(); ++i) {
+        const int slot = binding.slots[i];
+        if (slot < 0) continue;
+        Channel& channel = _channels[static_cast<std::size_t>(slot)];
+        (intoTo ? channel.to : channel.from) = binding.clip->curves[i].Evaluate(local);
+        (intoTo ? channel.hasTo : channel.hasFrom) = true;
+    }
+}
+
 void Animator::ApplyPose() {
     if (_current.index < 0 || !GetGameObject().IsAlive()) return;
-    std::vector<Channel> channels;
-    auto gather = [&](int index, float time, bool intoTo) {
-        const AnimationClip* clip = states[static_cast<std::size_t>(index)].clip.Get();
-        if (!clip) return;
-        const float local = clip->LocalTime(time);
-        for (const ClipCurve& curve : clip->curves) {
-            Transform* target = Resolve(curve.path);
-            if (!target) continue;
-            auto it = std::find_if(channels.begin(), channels.end(), [&](const Channel& c) {
-                return c.transform == target && c.property == curve.property;
-            });
-            if (it == channels.end()) {
-                channels.push_back({target, curve.property});
-                it = channels.end() - 1;
-            }
-            (intoTo ? it->to : it->from) = curve.Evaluate(local);
-            (intoTo ? it->hasTo : it->hasFrom) = true;
-        }
-    };
-    gather(_current.index, _current.time, false);
     const bool fading = _next.index >= 0 && _fadeDuration > 0.0f;
-    if (fading) gather(_next.index, _next.time, true);
+    // Binding first: it may add rest slots, which are read before any pose is written.
+    BindingOf(_current.index);
+    if (fading) BindingOf(_next.index);
+    _channels.assign(_rest.size(), Channel{});
+    Gather(_current.index, _current.time, false);
+    if (fading) Gather(_next.index, _next.time, true);
     const float weight = fading ? std::clamp(_fadeElapsed / _fadeDuration, 0.0f, 1.0f) : 0.0f;
 
     // A property that one side of a blend (or the whole state) does not
     // animate takes its rest value, so no state leaves another's pose behind.
-    for (const Channel& c : channels) {
-        auto known = std::find_if(_rest.begin(), _rest.end(), [&](const RestValue& r) {
-            return r.transform.Get() == c.transform && r.property == c.property;
-        });
-        if (known != _rest.end()) continue;
-        const Transform& t = *c.transform;
-        RestValue rest{Ref<Transform>(c.transform), c.property};
-        rest.vector = c.property == ClipProperty::Scale ? t.LocalScale() : t.LocalPosition();
-        rest.rotation = t.LocalRotation();
-        _rest.push_back(rest);
-    }
-    for (const RestValue& rest : _rest) {
+    for (std::size_t i = 0; i < _rest.size(); ++i) {
+        const RestValue& rest = _rest[i];
         Transform* t = rest.transform.Get();
         if (!t) continue;
-        auto it = std::find_if(channels.begin(), channels.end(), [&](const Channel& c) {
-            return c.transform == t && c.property == rest.property;
-        });
-        const bool hasFrom = it != channels.end() && it->hasFrom;
-        const bool hasTo = it != channels.end() && it->hasTo;
+        const Channel& channel = _channels[i];
         if (rest.property == ClipProperty::Rotation) {
-            const glm::quat a = hasFrom ? EulerToQuat(it->from) : rest.rotation;
-            const glm::quat b = hasTo ? EulerToQuat(it->to) : rest.rotation;
+            const glm::quat a = channel.hasFrom ? EulerToQuat(channel.from) : rest.rotation;
+            const glm::quat b = channel.hasTo ? EulerToQuat(channel.to) : rest.rotation;
             t->SetLocalRotation(fading ? glm::slerp(a, b, weight) : a);
             continue;
         }
-        const glm::vec3 a = hasFrom ? it->from : rest.vector;
-        const glm::vec3 b = hasTo ? it->to : rest.vector;
+        const glm::vec3 a = channel.hasFrom ? channel.from : rest.vector;
+        const glm::vec3 b = channel.hasTo ? channel.to : rest.vector;
         const glm::vec3 value = fading ? glm::mix(a, b, weight) : a;
         if (rest.property == ClipProperty::Position)
             t->SetLocalPosition(value);

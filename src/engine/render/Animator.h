@@ -14,6 +14,11 @@
 // pose blends linearly from one to the other. Cross-fading to the state that
 // is already playing (or to hash 0) restarts it. The default state (or the
 // first one) plays from the moment the animator is enabled.
+//
+// Each state's curve paths are bound to the transforms below the animator
+// the first time the state is posed (again only when its clip changes), so
+// a frame walks no path strings. A bound transform that is destroyed is
+// skipped; one added later under a path that named nothing is not picked up.
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -125,6 +130,20 @@ private:
         glm::vec3 vector{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
+    // A state's clip with its curves bound: per curve, the index in _rest of
+    // the property it drives, or -1 when its path names no transform.
+    struct Binding {
+        const AnimationClip* clip = nullptr;
+        bool bound = false;
+        std::vector<int> slots;
+    };
+    // What the two sides of a blend give one rest slot in this pose.
+    struct Channel {
+        glm::vec3 from{0.0f};
+        glm::vec3 to{0.0f};
+        bool hasFrom = false;
+        bool hasTo = false;
+    };
 
     int FindState(const std::string& name) const;
     int FindState(int hash) const;
@@ -135,6 +154,12 @@ private:
     void PlayIndex(int index, float normalizedTime);
     void CrossFadeIndex(int index, float normalizedDuration, float normalizedTimeOffset);
     Transform* Resolve(const std::string& path) const;
+    /// The binding of state `index`, made (or remade for a new clip) here.
+    const Binding& BindingOf(int index);
+    /// The rest slot of `property` on `target`, taken now if new; -1 for no target.
+    int RestSlot(Transform* target, ClipProperty property);
+    /// Evaluates the state's curves at `time` into one side of _channels.
+    void Gather(int index, float time, bool intoTo);
     void ApplyPose();
 
     Playing _current;
@@ -142,6 +167,8 @@ private:
     float _fadeElapsed = 0.0f;
     float _fadeDuration = 0.0f;
     std::vector<RestValue> _rest;
+    std::vector<Binding> _bindings;  // by state index
+    std::vector<Channel> _channels;  // by rest slot, rebuilt by every pose
 };
 
 }  // namespace engine

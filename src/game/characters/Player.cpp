@@ -1,33 +1,23 @@
 #include "game/characters/Player.h"
 
+#include <array>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/reactive/AddTo.h"
-#include "engine/render/Material.h"
 #include "game/characters/Door.h"
 #include "game/characters/Walker.h"
-#include "game/core/LayerName.h"
 #include "game/core/LayerNo.h"
 #include "game/core/TagName.h"
+#include "game/hazards/HazardContact.h"
 #include "game/hazards/Spring.h"
 
 namespace zorvell {
-
-namespace {
-
-bool Is(const engine::GameObject& other, int layer, std::string_view tag) {
-    return other.Layer() == layer && other.CompareTag(tag);
-}
-
-}  // namespace
 
 engine::Observable<engine::Unit> Player::OnDead() const {
     return _isDead.Where([](bool dead) { return dead; }).AsUnitObservable();
@@ -52,76 +42,46 @@ void Player::OnCollisionEnter(const engine::Collision& collision) {
 
 bool Player::OnHazard(engine::GameObject& other) {
     if (_isDead.Value()) return false;
-    return OnFireEnter(other) || OnBombEnter(other) || OnBulletEnter(other) || OnAnimalEnter(other) ||
-           OnNeedleEnter(other) || OnSpringEnter(other) || OnSawEnter(other);
+    static constexpr std::array RULES{
+        HazardRule<Player>{"OnFireEnter", LayerNo::DEAD_AREA, TagName::FIRE, &Player::Burn},
+        HazardRule<Player>{"OnBombEnter", LayerNo::DEAD_AREA, TagName::BOMB, &Player::Burn},
+        HazardRule<Player>{"OnBulletEnter", LayerNo::DEAD_AREA, TagName::BULLET, &Player::Burn},
+        // The animal check logs the layer of whatever reaches it.
+        HazardRule<Player>{.name = "OnAnimalEnter",
+                           .layer = LayerNo::ANIMAL,
+                           .tag = TagName::ANIMAL,
+                           .effect = &Player::Bleed,
+                           .logsLayer = true},
+        HazardRule<Player>{"OnNeedleEnter", LayerNo::DEAD_AREA, TagName::NEEDLE, &Player::Bleed},
+        HazardRule<Player>{.name = "OnSpringEnter",
+                           .layer = LayerNo::GIMMIC,
+                           .tag = TagName::SPRING,
+                           .effect = &Player::Launch,
+                           .kills = false,
+                           .leavesOut = &Player::HasNoSpring},
+        HazardRule<Player>{"OnSawEnter", LayerNo::DEAD_AREA, TagName::SAW, &Player::Bleed},
+    };
+    const HazardRule<Player>* rule = ApplyHazardRules(*this, RULES, other);
+    if (rule && rule->kills) Die();
+    return rule != nullptr;
 }
 
-bool Player::OnFireEnter(engine::GameObject& other) {
-    if (!Is(other, LayerNo::DEAD_AREA, TagName::FIRE)) return false;
-    Burn();
-    Die();
-    return true;
+void Player::Burn(engine::GameObject&) {
+    BurnRenderer(_renderer.Get(), _firedColor, _firedEmissionColor, BurnedMaterials::Main);
 }
 
-bool Player::OnBombEnter(engine::GameObject& other) {
-    if (!Is(other, LayerNo::DEAD_AREA, TagName::BOMB)) return false;
-    Burn();
-    Die();
-    return true;
-}
-
-bool Player::OnBulletEnter(engine::GameObject& other) {
-    if (!Is(other, LayerNo::DEAD_AREA, TagName::BULLET)) return false;
-    Burn();
-    Die();
-    return true;
-}
-
-bool Player::OnAnimalEnter(engine::GameObject& other) {
-    engine::Log::Info(std::string("layer: ").append(LayerNameOf(other.Layer())));
-    if (!Is(other, LayerNo::ANIMAL, TagName::ANIMAL)) return false;
-    Bleed();
-    Die();
-    return true;
-}
-
-bool Player::OnNeedleEnter(engine::GameObject& other) {
-    if (!Is(other, LayerNo::DEAD_AREA, TagName::NEEDLE)) return false;
-    Bleed();
-    Die();
-    return true;
-}
-
-bool Player::OnSpringEnter(engine::GameObject& other) {
-    if (!Is(other, LayerNo::GIMMIC, TagName::SPRING)) return false;
-    Spring* spring = other.GetComponent<Spring>();
-    if (!spring) return false;
-    Launch(*spring);
-    return true;
-}
-
-bool Player::OnSawEnter(engine::GameObject& other) {
-    if (!Is(other, LayerNo::DEAD_AREA, TagName::SAW)) return false;
-    Bleed();
-    Die();
-    return true;
-}
-
-void Player::Burn() {
-    auto* renderer = _renderer.Get();
-    if (!renderer) return;
-    engine::Material& body = renderer->GetMaterial();
-    body.SetColor(_firedColor);
-    body.SetColor(engine::Material::EMISSION_COLOR, _firedEmissionColor);
-}
-
-void Player::Bleed() {
+void Player::Bleed(engine::GameObject&) {
     if (auto* blood = _blood.Get()) blood->Play();
 }
 
-void Player::Launch(Spring& spring) {
-    if (auto* rb = _rb.Get()) rb->SetVelocity(spring.PowerVec());
-    spring.Hop();
+void Player::Launch(engine::GameObject& other) {
+    Spring* spring = other.GetComponent<Spring>();  // there: the row leaves out objects without one
+    if (auto* rb = _rb.Get()) rb->SetVelocity(spring->PowerVec());
+    spring->Hop();
+}
+
+bool Player::HasNoSpring(const engine::GameObject& other) const {
+    return other.GetComponent<Spring>() == nullptr;
 }
 
 void Player::Die() {
@@ -140,10 +100,8 @@ void Player::TurnToDoor() {
     const glm::vec3 facing = GetTransform().Forward();
     const glm::vec3 origin =
         GetTransform().Position() - facing * DOOR_RAY_BACK + glm::vec3(0.0f, DOOR_RAY_LIFT, 0.0f);
-    engine::PhysicsWorld* world = engine::PhysicsWorld::Of(GetGameObject());
-    if (!world) return;
-    const std::optional<engine::RaycastHit> hit =
-        world->Raycast(origin, -facing, DOOR_RAY_LENGTH, engine::Physics::DEFAULT_RAYCAST_LAYERS);
+    const std::optional<engine::RaycastHit> hit = engine::Physics::RaycastIn(
+        GetGameObject(), origin, -facing, DOOR_RAY_LENGTH, engine::Physics::DEFAULT_RAYCAST_LAYERS);
     if (!hit || !hit->HitCollider) return;
     engine::GameObject& hitObject = hit->HitCollider->GetGameObject();
     if (!hitObject.CompareTag(TagName::DOOR)) return;

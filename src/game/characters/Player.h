@@ -41,7 +41,6 @@
 namespace zorvell {
 
 class Door;
-class Spring;
 class Walker;
 
 class Player final : public engine::Component, public engine::CollisionHandler {
@@ -95,19 +94,14 @@ protected:
     void Start() override;
 
 private:
-    /// The hazard dispatch; true when a check applied.
+    /// The hazard dispatch over the player's rule table; true when a rule applied.
     bool OnHazard(engine::GameObject& other);
-    bool OnFireEnter(engine::GameObject& other);
-    bool OnBombEnter(engine::GameObject& other);
-    bool OnBulletEnter(engine::GameObject& other);
-    bool OnAnimalEnter(engine::GameObject& other);
-    bool OnNeedleEnter(engine::GameObject& other);
-    bool OnSpringEnter(engine::GameObject& other);
-    bool OnSawEnter(engine::GameObject& other);
-
-    void Burn();
-    void Bleed();
-    void Launch(Spring& spring);
+    /// Effects of the rule table.
+    void Burn(engine::GameObject& other);
+    void Bleed(engine::GameObject& other);
+    /// Launched by `other`'s Spring.
+    void Launch(engine::GameObject& other);
+    bool HasNoSpring(const engine::GameObject& other) const;
     void Die();
     void TurnToDoor();
 

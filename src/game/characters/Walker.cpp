@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "game/core/LayerMaskNo.h"
 #include "game/core/TagName.h"
@@ -79,8 +79,8 @@ bool Walker::TurnHalfOnCollisionIfNeed(const glm::vec3& up, const glm::vec3& nor
     // A low or floor-like contact: turn only at a real obstacle just ahead.
     const glm::vec3 position = _transform->Position();
     const glm::vec3 origin(position.x, point.y + STEP_RAY_LIFT, position.z);
-    engine::PhysicsWorld* world = engine::PhysicsWorld::Of(GetGameObject());
-    if (!world || !world->Raycast(origin, facing, STEP_RAY_LENGTH, LayerMaskNo::DEFAULT | LayerMaskNo::BOARD))
+    if (!engine::Physics::RaycastIn(GetGameObject(), origin, facing, STEP_RAY_LENGTH,
+                                    LayerMaskNo::DEFAULT | LayerMaskNo::BOARD))
         return false;
     TurnHalf();
     return true;

@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Physics.h"
 #include "engine/run/RunEvents.h"
 #include "game/core/ClearedLevel.h"
 #include "game/core/LayerNo.h"
@@ -87,15 +87,13 @@ std::pair<Board*, Board*> Board::Cut(float distanceRateFromLeft) {
 }
 
 void Board::KeepPiecesApart(Board& right) {
-    engine::PhysicsWorld* world = engine::PhysicsWorld::Of(GetGameObject());
-    if (!world) return;
     const std::vector<engine::Collider*> own = GetGameObject().GetComponentsInChildren<engine::Collider>(true);
     const std::vector<engine::Collider*> copied = right.GetGameObject().GetComponentsInChildren<engine::Collider>(true);
     // The copy has the board's colliders in the same order: it takes over the
     // pairs the board still ignores (the pieces of earlier cuts it touches).
-    for (std::size_t i = 0; i < own.size() && i < copied.size(); ++i) world->InheritIgnoredPairs(*own[i], *copied[i]);
+    for (std::size_t i = 0; i < own.size() && i < copied.size(); ++i) engine::Physics::InheritIgnoredPairs(*own[i], *copied[i]);
     for (engine::Collider* a : own)
-        for (engine::Collider* b : copied) world->IgnoreUntilApart(*a, *b);
+        for (engine::Collider* b : copied) engine::Physics::IgnoreUntilApart(*a, *b);
 }
 
 void Board::ResetJointAnchor(engine::HingeJoint& joint) {

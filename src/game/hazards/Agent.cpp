@@ -1,7 +1,8 @@
 #include "game/hazards/Agent.h"
 
+#include <array>
+
 #include "engine/core/Engine.h"
-#include "engine/render/Material.h"
 #include "game/core/LayerNo.h"
 #include "game/core/TagName.h"
 #include "game/hazards/EnemySight.h"
@@ -72,53 +73,35 @@ void Agent::OnCollisionEnter(const engine::Collision& collision) {
 
 bool Agent::OnHazard(engine::GameObject& other) {
     if (_isDead) return false;
-    const bool died = OnFireEnter(other) || OnBombEnter(other) || OnBulletEnter(other) ||
-                      OnAnimalEnter(other) || OnNeedleEnter(other) || OnSawEnter(other);
-    if (died) StopSequence(chase);
-    return died;
-}
-
-bool Agent::OnFireEnter(engine::GameObject& other) {
-    if (!IsOnLayerWithTag(other, LayerNo::DEAD_AREA, TagName::FIRE)) return false;
-    BurnFirstMaterial();
-    Die();
+    static constexpr std::array RULES{
+        HazardRule<Agent>{"OnFireEnter", LayerNo::DEAD_AREA, TagName::FIRE, &Agent::Burn},
+        HazardRule<Agent>{"OnBombEnter", LayerNo::DEAD_AREA, TagName::BOMB, &Agent::Burn},
+        HazardRule<Agent>{.name = "OnBulletEnter",
+                          .layer = LayerNo::DEAD_AREA,
+                          .tag = TagName::BULLET,
+                          .effect = &Agent::BurnEvery,
+                          .leavesOut = &Agent::IsOwnBullet},
+        HazardRule<Agent>{"OnAnimalEnter", LayerNo::ANIMAL, TagName::ANIMAL, &Agent::Bleed},
+        HazardRule<Agent>{"OnNeedleEnter", LayerNo::DEAD_AREA, TagName::NEEDLE, &Agent::Bleed},
+        HazardRule<Agent>{"OnSawEnter", LayerNo::DEAD_AREA, TagName::SAW, &Agent::Bleed},
+    };
+    const HazardRule<Agent>* rule = ApplyHazardRules(*this, RULES, other);
+    if (!rule) return false;
+    if (rule->kills) Die();
+    StopSequence(chase);
     return true;
 }
 
-bool Agent::OnBombEnter(engine::GameObject& other) {
-    if (!IsOnLayerWithTag(other, LayerNo::DEAD_AREA, TagName::BOMB)) return false;
-    BurnFirstMaterial();
-    Die();
-    return true;
+void Agent::Burn(engine::GameObject&) {
+    BurnRenderer(_renderer.Get(), _firedColor, _firedEmissionColor, BurnedMaterials::Main);
 }
 
-bool Agent::OnBulletEnter(engine::GameObject& other) {
-    if (IsOwnBullet(other)) return false;
-    if (!IsOnLayerWithTag(other, LayerNo::DEAD_AREA, TagName::BULLET)) return false;
-    BurnEveryMaterial();
-    Die();
-    return true;
+void Agent::BurnEvery(engine::GameObject&) {
+    BurnRenderer(_renderer.Get(), _firedColor, _firedEmissionColor, BurnedMaterials::Every);
 }
 
-bool Agent::OnAnimalEnter(engine::GameObject& other) {
-    if (!IsOnLayerWithTag(other, LayerNo::ANIMAL, TagName::ANIMAL)) return false;
-    Bleed();
-    Die();
-    return true;
-}
-
-bool Agent::OnNeedleEnter(engine::GameObject& other) {
-    if (!IsOnLayerWithTag(other, LayerNo::DEAD_AREA, TagName::NEEDLE)) return false;
-    Bleed();
-    Die();
-    return true;
-}
-
-bool Agent::OnSawEnter(engine::GameObject& other) {
-    if (!IsOnLayerWithTag(other, LayerNo::DEAD_AREA, TagName::SAW)) return false;
-    Bleed();
-    Die();
-    return true;
+void Agent::Bleed(engine::GameObject&) {
+    if (auto* blood = _bloodEff.Get()) blood->Play();
 }
 
 bool Agent::IsOwnBullet(const engine::GameObject& other) const {
@@ -127,22 +110,6 @@ bool Agent::IsOwnBullet(const engine::GameObject& other) const {
     if (&bullet->GetGameObject() == &other) return true;
     const engine::Collider* deadArea = bullet->DeadArea();
     return deadArea && &deadArea->GetGameObject() == &other;
-}
-
-void Agent::BurnFirstMaterial() {
-    if (auto* renderer = _renderer.Get())
-        BurnMaterial(renderer->GetMaterial(), _firedColor, _firedEmissionColor);
-}
-
-void Agent::BurnEveryMaterial() {
-    auto* renderer = _renderer.Get();
-    if (!renderer) return;
-    for (engine::Material* material : renderer->GetMaterials())
-        if (material) BurnMaterial(*material, _firedColor, _firedEmissionColor);
-}
-
-void Agent::Bleed() {
-    if (auto* blood = _bloodEff.Get()) blood->Play();
 }
 
 void Agent::Die() {

@@ -90,20 +90,15 @@ private:
     bool CheckPlayerExistForward();
     void Fire();
 
-    /// True when a row of the dispatch applied.
+    /// The hazard dispatch over the agent's rule table; true when a rule applied.
     bool OnHazard(engine::GameObject& other);
-    bool OnFireEnter(engine::GameObject& other);
-    bool OnBombEnter(engine::GameObject& other);
-    bool OnBulletEnter(engine::GameObject& other);
-    bool OnAnimalEnter(engine::GameObject& other);
-    bool OnNeedleEnter(engine::GameObject& other);
-    bool OnSawEnter(engine::GameObject& other);
+    /// Effects of the rule table: the first material burnt, every material burnt, blood.
+    void Burn(engine::GameObject& other);
+    void BurnEvery(engine::GameObject& other);
+    void Bleed(engine::GameObject& other);
     /// True when `other` is this agent's last bullet or its lethal trigger.
     bool IsOwnBullet(const engine::GameObject& other) const;
 
-    void BurnFirstMaterial();
-    void BurnEveryMaterial();
-    void Bleed();
     void Die();
 
     engine::Ref<engine::Animator> _animator;

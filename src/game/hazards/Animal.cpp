@@ -1,11 +1,12 @@
 #include "game/hazards/Animal.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
-#include "engine/render/Material.h"
+#include "game/core/LayerName.h"
 #include "game/core/LayerNo.h"
 #include "game/core/TagName.h"
 #include "game/hazards/EnemySight.h"
@@ -80,62 +81,33 @@ void Animal::OnCollisionEnter(const engine::Collision& collision) {
 
 void Animal::OnContact(engine::GameObject& other) {
     if (_isDead) return;
-    if (OnFireEnter(other) || OnBombEnter(other) || OnBulletEnter(other) || OnNeedleEnter(other) ||
-        OnSawEnter(other)) {
+    static constexpr std::array RULES{
+        HazardRule<Animal>{"OnFireEnter", LayerNo::DEAD_AREA, TagName::FIRE, &Animal::Burn},
+        HazardRule<Animal>{"OnBombEnter", LayerNo::DEAD_AREA, TagName::BOMB, &Animal::Burn},
+        HazardRule<Animal>{"OnBulletEnter", LayerNo::DEAD_AREA, TagName::BULLET, &Animal::Burn},
+        HazardRule<Animal>{"OnNeedleEnter", LayerNo::DEAD_AREA, TagName::NEEDLE, &Animal::Bleed},
+        HazardRule<Animal>{"OnSawEnter", LayerNo::DEAD_AREA, TagName::SAW, &Animal::Bleed},
+    };
+    if (const HazardRule<Animal>* rule = ApplyHazardRules(*this, RULES, other)) {
+        if (rule->kills) Die();
         StopSequence(chase);
         return;
     }
     OnPlayerEnter(other);
 }
 
-bool Animal::OnFireEnter(engine::GameObject& other) {
-    if (!IsOnLayerWithTag(other, LayerNo::DEAD_AREA, TagName::FIRE)) return false;
-    Burn();
-    Die();
-    return true;
+void Animal::Burn(engine::GameObject&) {
+    BurnRenderer(_renderer.Get(), _firedColor, _firedEmissionColor, BurnedMaterials::Main);
 }
 
-bool Animal::OnBombEnter(engine::GameObject& other) {
-    if (!IsOnLayerWithTag(other, LayerNo::DEAD_AREA, TagName::BOMB)) return false;
-    Burn();
-    Die();
-    return true;
-}
-
-bool Animal::OnBulletEnter(engine::GameObject& other) {
-    if (!IsOnLayerWithTag(other, LayerNo::DEAD_AREA, TagName::BULLET)) return false;
-    Burn();
-    Die();
-    return true;
-}
-
-bool Animal::OnNeedleEnter(engine::GameObject& other) {
-    if (!IsOnLayerWithTag(other, LayerNo::DEAD_AREA, TagName::NEEDLE)) return false;
-    Bleed();
-    Die();
-    return true;
-}
-
-bool Animal::OnSawEnter(engine::GameObject& other) {
-    if (!IsOnLayerWithTag(other, LayerNo::DEAD_AREA, TagName::SAW)) return false;
-    Bleed();
-    Die();
-    return true;
+void Animal::Bleed(engine::GameObject&) {
+    if (auto* blood = _bloodEff.Get()) blood->Play();
 }
 
 void Animal::OnPlayerEnter(engine::GameObject& other) {
     engine::Log::Info("player: " + other.Name());
     engine::Log::Info(std::string("player layer: ").append(LayerNameOf(other.Layer())));
     if (other.CompareTag(TagName::PLAYER) || other.CompareTag(TagName::AGENT)) _motion = AnimalMotion::Biting;
-}
-
-void Animal::Burn() {
-    if (auto* renderer = _renderer.Get())
-        BurnMaterial(renderer->GetMaterial(), _firedColor, _firedEmissionColor);
-}
-
-void Animal::Bleed() {
-    if (auto* blood = _bloodEff.Get()) blood->Play();
 }
 
 void Animal::Die() {

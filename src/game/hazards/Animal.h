@@ -104,16 +104,13 @@ private:
     bool CheckPlayerExistForward();
     static bool IsPrey(const engine::GameObject* seen);
 
+    /// The contact dispatch: the animal's rule table, then the bite check.
     void OnContact(engine::GameObject& other);
-    bool OnFireEnter(engine::GameObject& other);
-    bool OnBombEnter(engine::GameObject& other);
-    bool OnBulletEnter(engine::GameObject& other);
-    bool OnNeedleEnter(engine::GameObject& other);
-    bool OnSawEnter(engine::GameObject& other);
+    /// Effects of the rule table.
+    void Burn(engine::GameObject& other);
+    void Bleed(engine::GameObject& other);
     void OnPlayerEnter(engine::GameObject& other);
 
-    void Burn();
-    void Bleed();
     void Die();
     engine::Sequence _Dying();
 

@@ -12,6 +12,7 @@
 #include "common/VectorMatchers.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine::test {
 

@@ -171,6 +171,32 @@ TEST_F(AnimatorTest, AStateThatDoesNotAnimateAPropertyLeavesItAtItsRestValue) {
     EXPECT_NEAR(leg.LocalEulerAngles().x, 0.0f, 1e-3f);
 }
 
+TEST_F(AnimatorTest, BoundPartsMayBeDestroyedAndANewClipIsBoundAgain) {
+    GameObject& model = engine.CreateGameObject("Rig");
+    GameObject& hand = engine.CreateGameObject("Hand", &model.GetTransform());
+    Transform& body = engine.CreateGameObject("Body", &model.GetTransform()).GetTransform();
+    Transform& leg = engine.CreateGameObject("Leg", &body).GetTransform();
+    auto wave = std::make_shared<AnimationClip>();
+    wave->length = 1.0f;
+    wave->curves.push_back({"Hand", ClipProperty::Position, {{0.0f, {0, 0, 0}}, {1.0f, {0, 8, 0}}}});
+    wave->curves.push_back({"Body/Leg", ClipProperty::Position, {{0.0f, {0, 0, 0}}, {1.0f, {8, 0, 0}}}});
+    auto& rig = model.AddComponent<Animator>();
+    rig.AddState("Wave", wave);
+    Frames(1);
+    EXPECT_FLOAT_EQ(leg.LocalPosition().x, 1.0f);
+
+    Engine::Destroy(hand);
+    Frames(1);
+    EXPECT_FLOAT_EQ(leg.LocalPosition().x, 2.0f) << "the parts still there keep moving";
+
+    auto stretch = std::make_shared<AnimationClip>();
+    stretch->curves.push_back({"Body", ClipProperty::Scale, {{0.0f, {3, 3, 3}}}});
+    rig.states[0].clip.Set(stretch, "");
+    Frames(1);
+    EXPECT_FLOAT_EQ(body.LocalScale().x, 3.0f) << "the new clip's paths are bound";
+    EXPECT_FLOAT_EQ(leg.LocalPosition().x, 0.0f) << "a part the new clip leaves alone goes back to rest";
+}
+
 TEST_F(AnimatorTest, ClipAssetsLoadFromJson) {
     std::string error;
     auto walk = AnimationClip::Load("Walk", error);

@@ -263,7 +263,7 @@ const CorruptCase CORRUPT_CASES[] = {
 class PrefsCorruptTest : public testing::TestWithParam<CorruptCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrefsCorruptTest, testing::ValuesIn(CORRUPT_CASES),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 TEST_P(PrefsCorruptTest, IsKeptAsideAndAFreshStoreStarts) {
     test::TempDir dir;

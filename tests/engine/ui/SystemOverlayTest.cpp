@@ -70,14 +70,14 @@ TEST_F(SystemOverlayTest, TheSystemTierDrawsAfterTheCamerasDrawnAfterTheUi) {
     const auto game = at([](auto& c) { return c.kind == DrawKind::Text && c.text == "game"; });
     const auto high = at([](auto& c) { return c.kind == DrawKind::Text && c.text == "high"; });
     const auto ad = at([](auto& c) { return c.kind == DrawKind::Text && c.text == "ad"; });
-    const auto camera = at([](auto& c) { return c.kind == DrawKind::Clip; });
+    const auto cameraStart = at([](auto& c) { return c.kind == DrawKind::Clip; });
     const auto cameraEnd = static_cast<long>(
         commands.rend() -
         std::find_if(commands.rbegin(), commands.rend(), [](auto& c) { return c.kind == DrawKind::Clip; }) -
         1);
     ASSERT_LT(ad, static_cast<long>(commands.size()));
     EXPECT_LT(game, high);
-    EXPECT_LT(high, camera) << "ordinary canvases draw before the late camera";
+    EXPECT_LT(high, cameraStart) << "ordinary canvases draw before the late camera";
     EXPECT_GT(ad, cameraEnd) << "the system tier draws after it";
 }
 

@@ -136,7 +136,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedSaveTest, testing::ValuesIn(CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_P(DamagedSaveTest, TheGamePlaysKeepsTheDamageAsideAndSavesTheNextClear) {
     const DamagedSave& c = GetParam();

@@ -65,6 +65,6 @@ TEST_P(LoadSceneScriptTest, FillsInThreeBandsAndOpensTheGameSceneBetween307And32
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, LoadSceneScriptTest, ::testing::Values(30, 60),
-                         [](const auto& info) { return std::to_string(info.param) + "fps"; });
+                         [](const auto& testCase) { return std::to_string(testCase.param) + "fps"; });
 
 }  // namespace

@@ -106,10 +106,10 @@ TEST_F(ColorThemeSetterTest, BadSpansLevelsAndEmptyListsStayInRange) {
 
     setter.SetColor(3);
     ColorThemeSetter& empty = Setter(0);
-    engine::LogCapture log;
+    engine::LogCapture emptyLog;
     empty.SetColor(1);
     EXPECT_EQ(ShownTheme(), 1) << "an empty list changes nothing";
-    EXPECT_TRUE(log.ContainsFragment(engine::LogLevel::Error, "_colorSets is empty"));
+    EXPECT_TRUE(emptyLog.ContainsFragment(engine::LogLevel::Error, "_colorSets is empty"));
 }
 
 class GameSceneThemeTest : public test::GiftFixture {};

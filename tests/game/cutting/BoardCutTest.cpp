@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BoardCutRatioTest,
                                            RatioCase{"AtTheRightEnd", 1.0f, 2.0f, LayerNo::BOARD, LayerNo::DIED},
                                            RatioCase{"RoundedPastTheEnd", 1.0000001f, 2.0f, LayerNo::BOARD,
                                                      LayerNo::DIED}),
-                         [](const ::testing::TestParamInfo<RatioCase>& info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<RatioCase>& testCase) { return std::string(testCase.param.Name); });
 
 TEST_F(BoardCutTest, AuthoredBoardsOfAQuarterUnitOrLessAreDeadFromTheirFirstFrame) {
     WriteStage({{"Short", "Boards/BoardHingedBoth", {0, 1, 0}, {0.25f, 0.2f, 0.4f}},

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         SegmentCase{"FirstIsAPoint", {2, 0}, {2, 0}, {2, 1}, {2, -1}, false, {0, 0}},
         SegmentCase{"SecondIsAPoint", {0, 0}, {4, 0}, {2, 0}, {2, 0}, false, {0, 0}},
         SegmentCase{"NotANumber", {0, 0}, {NaN, 0}, {1, 1}, {1, -1}, false, {0, 0}}),
-    [](const ::testing::TestParamInfo<SegmentCase>& info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<SegmentCase>& testCase) { return std::string(testCase.param.Name); });
 
 }  // namespace
 }  // namespace zorvell

@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
         NoCutCase{"EndOnThroughItsPoint", {0, 2.4f, 0}, {0, 3.4f, 0}, {0, 1.4f, 0}, true},
         NoCutCase{"ParallelAlongTheBoard", {0, 0, 0}, {-0.5f, 0, 0}, {0.5f, 0, 0}},
         NoCutCase{"ParallelBesideTheBoard", {0, 0, 0}, {-1.5f, 0.05f, 0}, {1.5f, 0.05f, 0}}),
-    [](const ::testing::TestParamInfo<NoCutCase>& info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<NoCutCase>& testCase) { return std::string(testCase.param.Name); });
 
 TEST_F(SwipeCutTest, NoCutWhileThePointerIsOutsideTheAreaAndReentryStartsANewStroke) {
     // Below the board, the blocker covers the bottom of the screen.

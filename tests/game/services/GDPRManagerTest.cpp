@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GDPRManagerStart,
                          ::testing::Values(StartCase{"FreshInstall", false, false, true},
                                            StartCase{"AcceptedRestart", true, false, false},
                                            StartCase{"DebugAfterAcceptance", true, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(GDPRManager, AcceptanceStoredBeforeTheFirstFrameReleasesTheHold) {
     test::ServicesFixture fixture;

@@ -210,9 +210,9 @@ TEST_F(StageVerifierTest, NeitherTheDrawListNorParallelProcessesChangeAVerdictOr
     def.BuildDrawList = true;
     const StageVerdict with = Verify(1, 40);
     auto figures = [](const StageVerdict& v) {
-        nlohmann::json json = v.ToJson();
-        for (const char* clock : {"workSeconds", "cpuSeconds", "wallSeconds"}) json.erase(clock);
-        return json.dump();
+        json document = v.ToJson();
+        for (const char* clock : {"workSeconds", "cpuSeconds", "wallSeconds"}) document.erase(clock);
+        return document.dump();
     };
     EXPECT_EQ(figures(without), figures(with));
     EXPECT_EQ(figures(without), figures(parallel));
