@@ -175,9 +175,9 @@ TEST(AppMain, RejectsBadFilesAndScriptsBeforeRunning) {
         {{"--input", okScript, "--seed", "7x"}, "--seed: '7x' is not a whole number"},
         {{"--input", okScript, "--seed", "18446744073709551615"}, std::nullopt},  // the largest seed is fine
         {{"--input", okScript, "--fps", "1001"}, "--fps: '1001' is not a whole number from 1 to 1000"},
-        {{"--input", okScript, "--stage", "21"},
-         "--stage: there is no stage 21 (no file '" +
-             (AssetsDir() / "templates/Stages/Stage_021.json").string() + "'; shipped stages: 1 to"},
+        {{"--input", okScript, "--stage", "9999"},
+         "--stage: there is no stage 9999 (no file '" +
+             (AssetsDir() / "templates/Stages/Stage_9999.json").string() + "'; shipped stages: 1 to"},
         {{"--input", okScript, "--stage", "100000"}, "--stage: '100000' is not a stage id"},
         {{"--input", okScript, "--data-dir", ""}, "--data-dir: the folder name is empty"},
         {{"--input", okScript, "--screenshot", (dir / "s.png").string(), "--screenshot-at", "1,x"},
