@@ -12,6 +12,11 @@ namespace platform {
 namespace {
 
 constexpr const char* APP_NAME = "Zorvell";
+#ifdef __EMSCRIPTEN__
+constexpr bool IN_BROWSER = true;
+#else
+constexpr bool IN_BROWSER = false;
+#endif
 
 nlohmann::ordered_json Describe(const NotificationStandIn::Reminder& reminder) {
     return {{"id", reminder.Id},
@@ -221,6 +226,9 @@ void RegisterNotificationStandIn(engine::Services& services, const StandInContex
         engine::Log::Info(
             "notifications: headless run, no desktop notifications; reminders are recorded in {}",
             EventsFile::FILE_NAME);
+    } else if (IN_BROWSER) {
+        engine::Log::Info("notifications: no session bus in a browser; reminders are recorded in {}",
+                          EventsFile::FILE_NAME);
     } else if (!busAddress || !*busAddress) {
         // No address: libdbus would try to launch a bus of its own.
         engine::Log::Info(
