@@ -47,6 +47,8 @@ set(ZORVELL_WEB_OUT ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the site is writt
 # The fonts the desktop finds in fonts-dejavu-core, at the same path in the page's files.
 set(ZORVELL_WEB_FONTS /usr/share/fonts/truetype/dejavu CACHE PATH "Folder of DejaVuSans.ttf")
 
+option(ZORVELL_WEB_ASSERTIONS "Emscripten's run-time checks (larger, slower; for finding faults)" OFF)
+
 function(zorvell_web_executable)
   add_executable(zorvell ${CMAKE_SOURCE_DIR}/src/app/web/main.cpp)
   target_link_libraries(zorvell PRIVATE app)
@@ -60,6 +62,9 @@ function(zorvell_web_executable)
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${ZORVELL_WEB_FONTS}/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
     "SHELL:--preload-file ${ZORVELL_WEB_FONTS}/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
+  if(ZORVELL_WEB_ASSERTIONS)
+    target_link_options(zorvell PRIVATE -sASSERTIONS=1)
+  endif()
   set_property(TARGET zorvell APPEND PROPERTY LINK_DEPENDS ${web}/pre.js)
   add_custom_command(TARGET zorvell POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web}/index.html ${ZORVELL_WEB_OUT}/index.html

@@ -62,8 +62,8 @@ struct BrowserRun {
     void End() {
         // The page cannot wait on a fetch still in flight: it ends without it.
         const int code = Session->Finish(LoopCode, [] { return true; });
-        Step.reset();
-        Session.reset();
+        // The game stays as it was, so the page keeps showing the last frame.
+        engine::Log::Flush();
         platform::SyncBrowserStorage();  // the log and the events, after the save's own copies
         platform::TellPageGameEnded(code);
     }

@@ -36,7 +36,8 @@ NotificationStandIn::NotificationStandIn(std::shared_ptr<EventsFile> events, Opt
       _engine(options.Engine),
       _gameTime(std::move(options.GameTime)) {
     if (_engine) _engine->AddSystem(*this);
-    if (options.StartTimer) _timer = std::thread([this] { TimerLoop(); });
+    if (options.StartTimer && !IN_BROWSER) _timer = std::thread([this] { TimerLoop(); });
+    _pollDue = options.StartTimer && IN_BROWSER;
 }
 
 NotificationStandIn::~NotificationStandIn() {
@@ -57,6 +58,21 @@ void NotificationStandIn::Shutdown() {
 void NotificationStandIn::PollServices() {
     if (_gameTime && _engine) _gameTime->store(_engine->Time().time);
     ClearLeftOvers();
+    if (_pollDue) PollDueOnMainLoop();
+}
+
+void NotificationStandIn::PollDueOnMainLoop() {
+    // The browser build has no timer thread: its tick runs here, on the frame loop.
+    const auto now = std::chrono::steady_clock::now();
+    if (now < _nextPoll) return;
+    _nextPoll = now + std::chrono::milliseconds(TIMER_TICK_MS);
+    bool anyDue = false;
+    {
+        std::lock_guard lock(_mutex);
+        anyDue = std::any_of(_pending.begin(), _pending.end(),
+                             [this](const Reminder& r) { return r.Notification.FireTime <= _clock.NowUtc(); });
+    }
+    if (anyDue) DeliverDue(_clock.NowUtc());
 }
 
 void NotificationStandIn::ClearLeftOvers() {
