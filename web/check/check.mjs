@@ -11,8 +11,9 @@
 //    cleared level) and plays stage 1 there, as the fetched StageIdList says
 //    (the built-in order plays stage 2).
 // 3. A finger's swipe across the board cuts it (touch events reach the game).
-// Every phase is timed; each line of what ran is printed. Exits non-zero on a
-// failed check, with what the page logged.
+// Every phase is timed; each line of what ran is printed. Exits 1 on a failed
+// check, 2 when it could not finish, 3 when Chromium would not start, with
+// what the page logged.
 import http from 'node:http';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -91,7 +92,14 @@ const chromeArgs = [
 if (process.getuid?.() === 0) chromeArgs.push('--no-sandbox');
 const executablePath = findChromium();
 log(`starting ${executablePath} ${chromeArgs.join(' ')}`);
-const browser = await puppeteer.launch({ executablePath, headless: true, userDataDir: profile, args: chromeArgs, timeout: 60000, protocolTimeout: 300000 });
+let browser;
+try {
+  browser = await puppeteer.launch({ executablePath, headless: true, userDataDir: profile, args: chromeArgs, timeout: 60000, protocolTimeout: 300000 });
+} catch (error) {
+  log(`Chromium did not start: ${error.message}`);
+  server.close();
+  process.exit(3);
+}
 
 const pageLines = [];
 async function openPage(viewport) {
@@ -141,6 +149,7 @@ async function colours(page, file) {
   }, png);
 }
 
+let unfinished = false;
 const phone = { width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 try {
   let page = await openPage(phone);
@@ -206,6 +215,7 @@ try {
   });
 } catch (error) {
   check(false, `the check could not finish: ${error.message}`);
+  unfinished = true;
 } finally {
   await browser.close().catch(() => {});
   server.close();
@@ -216,4 +226,5 @@ if (failed) {
   for (const line of pageLines.slice(-80)) console.log(`  | ${line}`);
 }
 log(`${failed ? failed + ' check(s) failed' : 'all checks passed'} in ${((Date.now() - started) / 1000).toFixed(1)} s`);
-process.exit(failed ? 1 : 0);
+// 1: a check failed; 2: the check could not finish (a time-out, an abort); 3: no browser.
+process.exit(unfinished ? 2 : failed ? 1 : 0);
