@@ -203,15 +203,36 @@ try {
     check(code === 0 && report.cuts > 0, `finger swipes cut boards (${report.cuts} cuts, outcome ${report.outcome})`);
   });
 
-  await phase('desktop size', async () => {
+  await phase('desktop size, resize, hidden page', async () => {
     const desk = await openPage({ width: 1280, height: 800, deviceScaleFactor: 1 });
-    await desk.goto(`${origin}/?fixed-step&seconds=5`, { waitUntil: 'load' });
-    await desk.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun, { timeout: 60000 });
+    const ended = playToEnd(desk, `?fixed-step&seconds=9`, 120000);
+    await desk.waitForFunction(() => window.Module && Module.calledRun, { timeout: 60000 });
     await new Promise((r) => setTimeout(r, 4000));
     const shot = path.join(shots, 'desktop.png');
     await desk.screenshot({ path: shot });
     const count = await colours(desk, shot);
     check(count > 8, `the desktop screenshot is not blank (${count} colours, ${shot})`);
+    // The canvas follows the window: a tall narrow window after a wide one.
+    await desk.setViewport({ width: 480, height: 900, deviceScaleFactor: 1 });
+    await new Promise((r) => setTimeout(r, 700));
+    const size = await desk.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    check(size[0] === 480 && size[1] === 900, `the canvas follows the window's size (${size[0]}x${size[1]} for 480x900)`);
+    await desk.screenshot({ path: path.join(shots, 'desktop-resized.png') });
+    // A hidden page pauses the game; shown again, it resumes.
+    const setHidden = (hidden) =>
+      desk.evaluate((h) => {
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+    await setHidden(true);
+    await new Promise((r) => setTimeout(r, 500));
+    await setHidden(false);
+    await new Promise((r) => setTimeout(r, 500));
+    const gameLog = (await readFile(desk, '/data/zorvell.log')) || '';
+    check(/app paused[\s\S]*app resumed/.test(gameLog), 'hiding the page paused the game and showing it resumed it');
+    const code = await ended;
+    check(code === 0, `the desktop run ran to its end (exit code ${code})`);
   });
 } catch (error) {
   check(false, `the check could not finish: ${error.message}`);
