@@ -28,8 +28,8 @@ GameSession::~GameSession() {
     _host.reset();
 }
 
-std::unique_ptr<GameSession> GameSession::Start(const AppOptions& options, RunInputs& inputs, std::ostream& out,
-                                                std::ostream& err, int& code) {
+std::unique_ptr<GameSession> GameSession::Start(const AppOptions& options, RunInputs& inputs,
+                                                std::ostream& out, std::ostream& err, int& code) {
     std::unique_ptr<GameSession> session(new GameSession(options, out, err));
     session->_host = std::make_unique<GameHost>(inputs, options);
     GameHost& host = *session->_host;

@@ -47,8 +47,8 @@ struct BrowserRun {
         const platform::FrameStep::Hooks hooks{
             [&] { run.AfterFrame(); },
             [&] {
-                for (const auto& file : Session->Screenshot().TakeDue(Session->Host().GetEngine().Time().time,
-                                                                      run.Finished()))
+                for (const auto& file :
+                     Session->Screenshot().TakeDue(Session->Host().GetEngine().Time().time, run.Finished()))
                     if (!Step->SavePng(file)) LoopCode = 1;
             },
         };
@@ -124,7 +124,8 @@ int main(int argc, char** argv) {
     app::GameHost& host = run->Session->Host();
     run->Step = std::make_unique<platform::FrameStep>(*run->Session->Window(), host.GetEngine(), host.Ui(),
                                                       host.Render(), step);
-    engine::Log::Info("browser: frames from the page's animation frames{}", fixedStep ? ", fixed 1/60 s step" : "");
+    engine::Log::Info("browser: frames from the page's animation frames{}",
+                      fixedStep ? ", fixed 1/60 s step" : "");
     platform::RunInBrowser([run = std::shared_ptr<BrowserRun>(std::move(run))] { return run->Frame(); });
     return app::EXIT_OK;
 }

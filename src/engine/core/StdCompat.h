@@ -10,9 +10,9 @@
 
 #include <charconv>
 #include <cstring>
-#include <type_traits>
 #include <string>
 #include <system_error>
+#include <type_traits>
 
 #if __has_include(<coroutine>)
 #include <coroutine>
@@ -37,7 +37,7 @@ namespace std {
 namespace stop_detail {
 struct State {
     bool Requested = false;
-    std::vector<std::pair<int, std::function<void()>>> Callbacks;
+    std::vector<std::pair<int, std::function<void()> > > Callbacks;
     int NextId = 0;
 };
 }  // namespace stop_detail

@@ -43,14 +43,19 @@ void End(emscripten_fetch_t* fetch, bool ok) {
     emscripten_fetch_close(fetch);
 }
 
-void Succeeded(emscripten_fetch_t* fetch) { End(fetch, true); }
-void Failed(emscripten_fetch_t* fetch) { End(fetch, false); }
+void Succeeded(emscripten_fetch_t* fetch) {
+    End(fetch, true);
+}
+void Failed(emscripten_fetch_t* fetch) {
+    End(fetch, false);
+}
 
 }  // namespace
 
 engine::WorkerJob BrowserGet(const std::string& url, double timeoutSeconds, std::size_t maxBodyBytes,
                              std::shared_ptr<HttpGetResult> result) {
-    auto* request = new Request{engine::WorkerJob::Outside(), std::move(result), maxBodyBytes, false, nullptr};
+    auto* request =
+        new Request{engine::WorkerJob::Outside(), std::move(result), maxBodyBytes, false, nullptr};
     engine::WorkerJob job = request->Job;
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);

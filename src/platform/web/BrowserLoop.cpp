@@ -23,7 +23,11 @@ void RunInBrowser(std::function<bool()> frame) {
 }
 
 void TellPageGameEnded(int code) {
-    EM_ASM({ if (Module.onGameEnded) Module.onGameEnded($0); }, code);
+    EM_ASM(
+        {
+            if (Module.onGameEnded) Module.onGameEnded($0);
+        },
+        code);
 }
 
 }  // namespace platform

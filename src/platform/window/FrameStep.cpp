@@ -13,8 +13,8 @@
 
 namespace platform {
 
-FrameStep::FrameStep(Window& window, engine::Engine& engine, engine::UiSystem& ui, engine::RenderSystem& render,
-                     Options options)
+FrameStep::FrameStep(Window& window, engine::Engine& engine, engine::UiSystem& ui,
+                     engine::RenderSystem& render, Options options)
     : _window(window),
       _engine(engine),
       _ui(ui),
@@ -31,7 +31,8 @@ FrameStep::~FrameStep() {
 
 void FrameStep::Handle(const SDL_Event& event) {
     _life.Handle(event);
-    for (const engine::PointerSample& sample : _pointers.Translate(event, _window.Size(), _window.DrawableSize()))
+    for (const engine::PointerSample& sample :
+         _pointers.Translate(event, _window.Size(), _window.DrawableSize()))
         _ui.QueuePointer(sample);
 }
 
