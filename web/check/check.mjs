@@ -11,6 +11,8 @@
 //    cleared level) and plays stage 1 there, as the fetched StageIdList says
 //    (the built-in order plays stage 2).
 // 3. A finger's swipe across the board cuts it (touch events reach the game).
+// 4. At a desktop size: not blank; the canvas follows a resized window; a
+//    hidden page pauses the game; mouse drags cut.
 // Every phase is timed; each line of what ran is printed. Exits 1 on a failed
 // check, 2 when it could not finish, 3 when Chromium would not start, with
 // what the page logged.
@@ -205,7 +207,7 @@ try {
 
   await phase('desktop size, resize, hidden page', async () => {
     const desk = await openPage({ width: 1280, height: 800, deviceScaleFactor: 1 });
-    const ended = playToEnd(desk, `?fixed-step&seconds=9`, 120000);
+    const ended = playToEnd(desk, `?fixed-step&seconds=14&report=/tmp/report.json`, 120000);
     await desk.waitForFunction(() => window.Module && Module.calledRun, { timeout: 60000 });
     await new Promise((r) => setTimeout(r, 4000));
     const shot = path.join(shots, 'desktop.png');
@@ -231,8 +233,16 @@ try {
     await new Promise((r) => setTimeout(r, 500));
     const gameLog = (await readFile(desk, '/data/zorvell.log')) || '';
     check(/app paused[\s\S]*app resumed/.test(gameLog), 'hiding the page paused the game and showing it resumed it');
+    // Mouse drags down across the stage cut as a finger does.
+    for (let x = 40; x <= 440; x += 50) {
+      await desk.mouse.move(x, 150);
+      await desk.mouse.down();
+      for (let y = 150; y <= 800; y += 50) await desk.mouse.move(x, y);
+      await desk.mouse.up();
+    }
     const code = await ended;
-    check(code === 0, `the desktop run ran to its end (exit code ${code})`);
+    const report = JSON.parse((await readFile(desk, '/tmp/report.json')) || '{}');
+    check(code === 0 && report.cuts > 0, `mouse drags cut boards (${report.cuts} cuts, outcome ${report.outcome})`);
   });
 } catch (error) {
   check(false, `the check could not finish: ${error.message}`);
