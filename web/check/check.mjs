@@ -171,8 +171,8 @@ try {
       `stage 1 cleared (outcome ${report.outcome}, level ${report.level}, stage ${report.stage}, ${report.frames} frames, ${report.time} s)`);
     const gameLog = (await readFile(page, '/data/zorvell.log')) || '';
     check(/Fetch completed successfully/.test(gameLog), 'the remote configuration was fetched from the same origin');
-    await page.waitForFunction(() => Module.zorvellSyncs > 0, { timeout: 20000 });
-    check(true, 'the save was copied to the browser storage');
+    const synced = await page.waitForFunction(() => Module.zorvellSyncs > 0, { timeout: 20000 }).then(() => true, () => false);
+    check(synced, 'the save was copied to the browser storage');
   });
 
   await phase('reload', async () => {
