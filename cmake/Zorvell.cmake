@@ -1,11 +1,15 @@
 # Helpers shared by every layer's CMakeLists.
 
-# zorvell_library(NAME DIR <src-subdir> [DEPS targets...])
-# One static library from every .cpp under the folder (recursively). A folder
-# without sources yet becomes an interface library so dependents still link.
+# zorvell_library(NAME DIR <src-subdir> [DEPS targets...] [EXCLUDE regex])
+# One static library from every .cpp under the folder (recursively), less the
+# files matching EXCLUDE. A folder without sources yet becomes an interface
+# library so dependents still link.
 function(zorvell_library name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;EXCLUDE" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${ARG_DIR}/*.cpp)
+  if(ARG_EXCLUDE AND sources)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)

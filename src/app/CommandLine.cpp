@@ -6,6 +6,8 @@
 #include <limits>
 #include <string_view>
 
+#include "engine/core/StdCompat.h"
+
 namespace app {
 
 namespace {
@@ -50,7 +52,7 @@ std::optional<double> ParseSeconds(std::string_view text) {
     if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string_view::npos)
         return std::nullopt;
     double value = 0.0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, ec] = engine::ParseDouble(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0.0 ||
         value > MAX_SECONDS)
         return std::nullopt;

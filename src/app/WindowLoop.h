@@ -1,10 +1,7 @@
 #pragma once
-// The frame loop in a window: real frame times (the engine caps a frame's
-// delta at 1/3 s), vsync, mouse and touch through PointerTranslator, F11 for
-// fullscreen, app pause while the window is without focus or minimised.
-// While minimised the loop sleeps in SDL_WaitEvent instead of running
-// frames; on return the first frame's delta is capped, so the game does not
-// fast-forward. Ends when the run finishes or the window is closed.
+// The frame loop in a desktop window: platform::FrameStep (events, pause,
+// the engine's frame, drawing) until the run finishes or the window is
+// closed, with real frame times, vsync, and the run's screenshots.
 
 #include "host/FrameStats.h"
 #include "host/ScreenshotPlan.h"

@@ -1,9 +1,9 @@
 #include "engine/assets/JsonValues.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 
+#include "engine/core/StdCompat.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -215,10 +215,7 @@ bool ReadScale(const json& value, glm::vec3& out, std::string& error) {
 }
 
 json FloatJson(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    double shortest = value;
-    std::from_chars(buffer, result.ptr, shortest);
+    const double shortest = ShortestDouble(value);
     if (shortest == std::floor(shortest) && std::abs(shortest) < 1e15) return static_cast<std::int64_t>(shortest);
     return shortest;
 }

@@ -16,12 +16,12 @@
 // component stop when its object is deactivated or destroyed; a sequence never
 // resumes before its owner's first-frame call.
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "engine/core/Object.h"
+#include "engine/core/StdCompat.h"
 
 namespace engine {
 

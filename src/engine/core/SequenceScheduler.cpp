@@ -68,7 +68,8 @@ void SequenceScheduler::StopOwnedBy(const Component& owner) {
 void SequenceScheduler::Resume(const Wait& wait) {
     auto state = wait.state;  // keep alive through the resumption
     state->running = true;
-    wait.handle.resume();
+    std::coroutine_handle<> handle = wait.handle;
+    handle.resume();
     state->running = false;
     if (state->stopped || !state->root || state->root.done()) Finish(state);
 }

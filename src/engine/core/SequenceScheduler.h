@@ -3,7 +3,6 @@
 // Owned by the engine; the frame loop calls the Resume… functions at their
 // places in the frame order (see Engine.h).
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -43,6 +43,21 @@ void WorkerJob::Cancel() const {
     if (_state) _state->Stop.request_stop();
 }
 
+WorkerJob WorkerJob::Outside() {
+    return WorkerJob(std::make_shared<State>());
+}
+
+void WorkerJob::Finish() const {
+    if (!_state) return;
+    std::lock_guard lock(_state->Mutex);
+    _state->Done = true;
+    _state->Finished.notify_all();
+}
+
+std::stop_token WorkerJob::StopToken() const {
+    return _state ? _state->Stop.get_token() : std::stop_token();
+}
+
 Workers::~Workers() {
     CancelAndJoin(DEFAULT_JOIN_SECONDS);
 }
@@ -52,7 +67,13 @@ WorkerJob Workers::Run(std::string name, std::function<void(std::stop_token)> wo
     if (_closed) return WorkerJob();
     ReapFinished();
     auto state = std::make_shared<WorkerJob::State>();
-    std::jthread thread([state, work = std::move(work)] {
+#ifdef __EMSCRIPTEN__
+    // The browser build runs no threads: the job runs here, to its end.
+    work(state->Stop.get_token());
+    state->Done = true;
+    return WorkerJob(state);
+#endif
+    std::thread thread([state, work = std::move(work)] {
         work(state->Stop.get_token());
         std::lock_guard done(state->Mutex);
         state->Done = true;

@@ -1,5 +1,6 @@
 #pragma once
 // Workers: background threads for blocking outside work (an HTTP fetch),
+// (in the browser build, which has no threads, a job runs at once on the caller),
 // with cancellation and a bounded join. The app owns one and joins it before
 // the engine, the save and the log close.
 //
@@ -19,10 +20,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/core/StdCompat.h"
 
 namespace engine {
 
@@ -37,6 +39,14 @@ public:
     bool WaitFor(double seconds, const std::function<bool()>& stop = {}) const;
     /// Asks the job to stop (its stop callbacks run on this thread).
     void Cancel() const;
+
+    /// A job that no worker thread runs: something else (the browser's fetch,
+    /// which completes on the main loop) does the work and calls Finish().
+    static WorkerJob Outside();
+    /// Marks a job from Outside() done.
+    void Finish() const;
+    /// What Cancel() requests a stop on.
+    std::stop_token StopToken() const;
 
 private:
     friend class Workers;
@@ -70,7 +80,7 @@ private:
     struct Entry {
         std::string Name;
         std::shared_ptr<WorkerJob::State> State;
-        std::jthread Thread;
+        std::thread Thread;
     };
     void ReapFinished();
 

@@ -1,9 +1,9 @@
 #include "engine/run/RunReport.h"
 
-#include <charconv>
-#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/StdCompat.h"
 
 namespace engine {
 
@@ -11,12 +11,7 @@ namespace {
 
 // A float as the shortest decimal that reads back to it (0.016666668, not
 // 0.01666666753590107), so the report shows the values the game used.
-double Shortest(float value) {
-    char text[32];
-    auto result = std::to_chars(text, text + sizeof(text) - 1, value);
-    *result.ptr = '\0';
-    return std::strtod(text, nullptr);
-}
+double Shortest(float value) { return ShortestDouble(value); }
 
 }  // namespace
 

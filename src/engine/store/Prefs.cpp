@@ -305,7 +305,11 @@ bool Prefs::CopyAsideIfAbsent(std::string_view key, std::string_view asideKey) {
     StatementScope scope{_copyAside};
     Bind(_copyAside, 1, key);
     Bind(_copyAside, 2, asideKey);
-    if (sqlite3_step(_copyAside) == SQLITE_DONE) return sqlite3_changes(_db) > 0;
+    if (sqlite3_step(_copyAside) == SQLITE_DONE) {
+        if (sqlite3_changes(_db) == 0) return false;
+        if (_onCommit) _onCommit();
+        return true;
+    }
     Log::Error("Prefs: cannot copy key '{}' to '{}' in {}: {}", Printable(key), Printable(asideKey), Where(),
                sqlite3_errmsg(_db));
     return false;
@@ -349,7 +353,10 @@ bool Prefs::Write(std::string_view key, Type type, const WriteValue& value) {
     } else {
         Bind(_set, 3, std::get<std::string_view>(value));
     }
-    if (sqlite3_step(_set) == SQLITE_DONE) return true;
+    if (sqlite3_step(_set) == SQLITE_DONE) {
+        if (_onCommit) _onCommit();
+        return true;
+    }
     Log::Error("Prefs: cannot write key '{}' to {}: {}", Printable(key), Where(), sqlite3_errmsg(_db));
     return false;
 }
@@ -358,7 +365,10 @@ bool Prefs::Remove(sqlite3_stmt* statement, std::string_view key) {
     std::lock_guard lock(_mutex);
     StatementScope scope{statement};
     if (statement == _delete) Bind(statement, 1, key);
-    if (sqlite3_step(statement) == SQLITE_DONE) return true;
+    if (sqlite3_step(statement) == SQLITE_DONE) {
+        if (_onCommit) _onCommit();
+        return true;
+    }
     if (statement == _delete) {
         Log::Error("Prefs: cannot delete key '{}' from {}: {}", Printable(key), Where(), sqlite3_errmsg(_db));
     } else {

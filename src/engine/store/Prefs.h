@@ -41,6 +41,7 @@
 // - All members are thread-safe.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -120,6 +121,9 @@ public:
     bool DeleteAll();
     /// Nothing to do: every write is already committed. Kept for the game's calls.
     void Save() {}
+    /// Called after each committed write or removal, on the writing thread
+    /// (the browser build copies the data directory to its lasting storage).
+    void SetCommitObserver(std::function<void()> observer) { _onCommit = std::move(observer); }
 
     /// True when values go to a file (false for an in-memory store, fallbacks included).
     bool IsPersistent() const { return !_file.empty(); }
@@ -152,6 +156,7 @@ private:
     sqlite3_stmt* _copyAside = nullptr;
     std::filesystem::path _file;
     int _lockFd = -1;
+    std::function<void()> _onCommit;
 };
 
 }  // namespace engine

@@ -237,6 +237,8 @@ int PrefsFile::Lock(const std::filesystem::path& lockFile, bool& busy, std::stri
         reason = std::strerror(errno);
         return -1;
     }
+    // In the browser build flock succeeds without locking anything: one page
+    // runs one copy, and the lock file is made and does nothing.
     int result;
     do {
         result = ::flock(fd, LOCK_EX | LOCK_NB);

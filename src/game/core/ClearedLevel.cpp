@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/StdCompat.h"
 #include "engine/log/Log.h"
 #include "engine/store/Prefs.h"
 
@@ -37,7 +38,7 @@ std::optional<int> Recover(const engine::StoredValue& stored) {
             double number = 0.0;
             const char* begin = text.data() + first;
             const char* end = text.data() + last + 1;
-            auto [stop, ec] = std::from_chars(begin, end, number);
+            auto [stop, ec] = engine::ParseDouble(begin, end, number);
             if (ec != std::errc() || stop != end || !InCount(number)) return std::nullopt;
             return static_cast<int>(number);
         }

@@ -8,11 +8,11 @@
 // The value is replaced as a whole, never edited: a list is a
 // `std::shared_ptr<const std::vector<int>>`, and applying new values stores
 // a new list, so a reader holding the old pointer keeps seeing the old list.
-// Reads and the replacement are atomic, because values may be applied from
-// the fetch's worker thread while the frame loop reads them.
+// Reads and the replacement are guarded by a lock, because values may be
+// applied from the fetch's worker thread while the frame loop reads them.
 
-#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,14 +36,21 @@ public:
     const std::string PropertyName;
 
     /// The value in force (safe from any thread).
-    T Value() const { return _value.load(); }
+    T Value() const {
+        std::lock_guard lock(_mutex);
+        return _value;
+    }
 
 private:
     friend class RemoteConfigDataStore;
     /// Replaces the value in one store; only the tuning-value store writes.
-    void SetValue(T value) { _value.store(std::move(value)); }
+    void SetValue(T value) {
+        std::lock_guard lock(_mutex);
+        _value = std::move(value);
+    }
 
-    std::atomic<T> _value;
+    mutable std::mutex _mutex;
+    T _value;
 };
 
 }  // namespace zorvell

@@ -10,7 +10,7 @@
 // for a fetch. `DefaultValues()` is the map registered with the service;
 // `ApplyValues(values)` copies the service's active values into the records
 // (numbers for the scalars, texts for the lists, see RemoteConfigText.h).
-// Each record is replaced by one atomic store, so a reader sees the old or
+// Each record is replaced in one guarded store, so a reader sees the old or
 // the new value of a record.
 //
 // The fetch cycle, against the engine's IRemoteConfig service:

@@ -18,7 +18,6 @@
 // than the ones asked for, truncation, a bool byte other than 0 or 1 and a
 // repeated dictionary key.
 
-#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <initializer_list>
@@ -29,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/StdCompat.h"
 #include "game/core/Result.h"
 #include "game/cosmetics/ByteBuffer.h"
 
@@ -84,11 +84,11 @@ struct CollectionElement<std::int64_t> {
 template <>
 struct CollectionElement<float> {
     static constexpr std::uint8_t TAG = 'f';
-    static void Write(ByteBuffer& out, float value) { out.WriteU32(std::bit_cast<std::uint32_t>(value)); }
+    static void Write(ByteBuffer& out, float value) { out.WriteU32(engine::BitCast<std::uint32_t>(value)); }
     static bool Read(ByteReader& in, float& value, std::string&) {
         std::uint32_t raw = 0;
         if (!in.ReadU32(raw)) return false;
-        value = std::bit_cast<float>(raw);
+        value = engine::BitCast<float>(raw);
         return true;
     }
 };
@@ -96,11 +96,11 @@ struct CollectionElement<float> {
 template <>
 struct CollectionElement<double> {
     static constexpr std::uint8_t TAG = 'd';
-    static void Write(ByteBuffer& out, double value) { out.WriteU64(std::bit_cast<std::uint64_t>(value)); }
+    static void Write(ByteBuffer& out, double value) { out.WriteU64(engine::BitCast<std::uint64_t>(value)); }
     static bool Read(ByteReader& in, double& value, std::string&) {
         std::uint64_t raw = 0;
         if (!in.ReadU64(raw)) return false;
-        value = std::bit_cast<double>(raw);
+        value = engine::BitCast<double>(raw);
         return true;
     }
 };

@@ -1,5 +1,6 @@
 #include "platform/services/DesktopNotifier.h"
 
+#ifndef __EMSCRIPTEN__
 #include <dbus/dbus.h>
 
 namespace platform {
@@ -118,3 +119,31 @@ void DesktopNotifier::Poll(int timeoutMs, const std::function<void(std::uint32_t
 }
 
 }  // namespace platform
+#else
+
+namespace platform {
+
+// A browser has no session bus: nothing connects, and the notification
+// stand-in records its reminders in events.jsonl.
+std::unique_ptr<DesktopNotifier> DesktopNotifier::Connect(std::string& error) {
+    error = "no session bus in a browser";
+    return nullptr;
+}
+
+DesktopNotifier::~DesktopNotifier() {
+    _connection = nullptr;  // never connected
+}
+
+std::uint32_t DesktopNotifier::Show(const std::string&, const std::string&, const std::string&, const std::string&,
+                                    std::string& error) {
+    error = "no session bus in a browser";
+    return 0;
+}
+
+void DesktopNotifier::Close(std::uint32_t) {}
+
+void DesktopNotifier::Poll(int, const std::function<void(std::uint32_t)>&) {}
+
+}  // namespace platform
+
+#endif

@@ -9,9 +9,10 @@
 //   if (got.Ok) use(got.Body); else log(got.Error);
 
 #include <cstddef>
-#include <stop_token>
 #include <string>
 #include <string_view>
+
+#include "engine/core/StdCompat.h"
 
 namespace platform {
 

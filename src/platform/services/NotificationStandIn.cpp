@@ -12,6 +12,11 @@ namespace platform {
 namespace {
 
 constexpr const char* APP_NAME = "Zorvell";
+#ifdef __EMSCRIPTEN__
+constexpr bool IN_BROWSER = true;
+#else
+constexpr bool IN_BROWSER = false;
+#endif
 
 nlohmann::ordered_json Describe(const NotificationStandIn::Reminder& reminder) {
     return {{"id", reminder.Id},
@@ -31,7 +36,8 @@ NotificationStandIn::NotificationStandIn(std::shared_ptr<EventsFile> events, Opt
       _engine(options.Engine),
       _gameTime(std::move(options.GameTime)) {
     if (_engine) _engine->AddSystem(*this);
-    if (options.StartTimer) _timer = std::thread([this] { TimerLoop(); });
+    if (options.StartTimer && !IN_BROWSER) _timer = std::thread([this] { TimerLoop(); });
+    _pollDue = options.StartTimer && IN_BROWSER;
 }
 
 NotificationStandIn::~NotificationStandIn() {
@@ -52,6 +58,21 @@ void NotificationStandIn::Shutdown() {
 void NotificationStandIn::PollServices() {
     if (_gameTime && _engine) _gameTime->store(_engine->Time().time);
     ClearLeftOvers();
+    if (_pollDue) PollDueOnMainLoop();
+}
+
+void NotificationStandIn::PollDueOnMainLoop() {
+    // The browser build has no timer thread: its tick runs here, on the frame loop.
+    const auto now = std::chrono::steady_clock::now();
+    if (now < _nextPoll) return;
+    _nextPoll = now + std::chrono::milliseconds(TIMER_TICK_MS);
+    bool anyDue = false;
+    {
+        std::lock_guard lock(_mutex);
+        anyDue = std::any_of(_pending.begin(), _pending.end(),
+                             [this](const Reminder& r) { return r.Notification.FireTime <= _clock.NowUtc(); });
+    }
+    if (anyDue) DeliverDue(_clock.NowUtc());
 }
 
 void NotificationStandIn::ClearLeftOvers() {
@@ -221,6 +242,9 @@ void RegisterNotificationStandIn(engine::Services& services, const StandInContex
         engine::Log::Info(
             "notifications: headless run, no desktop notifications; reminders are recorded in {}",
             EventsFile::FILE_NAME);
+    } else if (IN_BROWSER) {
+        engine::Log::Info("notifications: no session bus in a browser; reminders are recorded in {}",
+                          EventsFile::FILE_NAME);
     } else if (!busAddress || !*busAddress) {
         // No address: libdbus would try to launch a bus of its own.
         engine::Log::Info(

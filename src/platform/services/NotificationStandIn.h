@@ -8,7 +8,8 @@
 // minimised), shows each reminder when its wall time comes: through the
 // desktop's notification service on the session bus, or, with no bus
 // (headless runs, CI; said once in the log), as an events.jsonl line
-// ("shown"). Cancelling removes pending reminders (and the key) and closes
+// ("shown"); in the browser build, which has no threads, the frame loop
+// does the timer's work. Cancelling removes pending reminders (and the key) and closes
 // the shown ones. Clicking a shown reminder records it as the last intent.
 //
 // The app starts in the foreground, where nothing of the app is pending: a
@@ -96,6 +97,7 @@ private:
     void ClearLeftOvers();
     void SavePending();
     void TimerLoop();
+    void PollDueOnMainLoop();
 
     std::shared_ptr<EventsFile> _events;
     const engine::IWallClock& _clock;
@@ -104,6 +106,9 @@ private:
     std::shared_ptr<std::atomic<float>> _gameTime;
     std::map<std::string, engine::NotificationChannel> _channels;
     bool _leftOversCleared = false;
+    /// No timer thread (the browser build): the frame loop delivers due reminders.
+    bool _pollDue = false;
+    std::chrono::steady_clock::time_point _nextPoll{};
     int _nextId = 1;
 
     mutable std::mutex _mutex;

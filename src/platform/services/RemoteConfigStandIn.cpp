@@ -9,6 +9,9 @@
 #include "engine/log/Log.h"
 #include "engine/store/Prefs.h"
 #include "platform/os/StopSignals.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserFetch.h"
+#endif
 
 namespace platform {
 
@@ -177,10 +180,15 @@ void RemoteConfigStandIn::Fetch(double /*cacheExpirationSeconds*/,
     auto result = std::make_shared<HttpGetResult>();
     const double timeout = _timeoutSeconds;
     engine::Log::Info("remote configuration: fetching {}", Describe(url));
+#ifdef __EMSCRIPTEN__
+    // The browser's fetch, completing on the main loop (the browser build has no threads).
+    engine::WorkerJob job = BrowserGet(_url, timeout, MAX_BODY_BYTES, result);
+#else
     engine::WorkerJob job =
         _workers->Run("remote-config fetch", [result, url, timeout](std::stop_token stop) {
             *result = HttpGet(url, timeout, MAX_BODY_BYTES, stop);
         });
+#endif
     _inFlight = std::make_unique<InFlight>(InFlight{result, job, GameTime(), std::move(done)});
     _info = {engine::LastFetchStatus::Pending, engine::FetchFailureReason::Invalid, {}};
 }

@@ -51,6 +51,21 @@ TEST(Workers, WaitIdleEndsEarlyWhenAskedToStop) {
     EXPECT_GT(asked.load(), 3);
 }
 
+TEST(Workers, AnOutsideJobIsDoneWhenFinishedAndCancelRequestsItsStop) {
+    engine::WorkerJob job = engine::WorkerJob::Outside();
+    EXPECT_FALSE(job.Done());
+    EXPECT_FALSE(job.WaitFor(0.05));
+    bool stopped = false;
+    std::stop_callback onStop(job.StopToken(), [&] { stopped = true; });
+    job.Cancel();
+    EXPECT_TRUE(stopped);
+    EXPECT_FALSE(job.Done()) << "a cancel asks; only Finish ends the job";
+    job.Finish();
+    EXPECT_TRUE(job.Done());
+    EXPECT_TRUE(job.WaitFor(0.0));
+    EXPECT_TRUE(engine::WorkerJob().StopToken().stop_requested() == false);
+}
+
 TEST(WallClock, FormatsUtcAndLocalTimeWithoutTheProcessTimeZone) {
     struct Case {
         double Unix;

@@ -120,6 +120,25 @@ TEST_P(PrefsStoreTest, HasKeyDeleteKeyAndDeleteAll) {
     EXPECT_EQ(prefs->GetInt("ALREADY_RATED"), 2);
 }
 
+TEST_P(PrefsStoreTest, TheCommitObserverHearsEveryCommittedChangeAndNoFailedOne) {
+    auto prefs = Make();
+    int commits = 0;
+    prefs->SetCommitObserver([&] { ++commits; });
+    prefs->SetInt("a", 1);
+    prefs->SetFloat("b", 2.5f);
+    prefs->SetString("c", "x");
+    EXPECT_EQ(commits, 3);
+    LogCapture log;
+    EXPECT_FALSE(prefs->SetFloat("b", std::nanf("")));
+    EXPECT_EQ(commits, 3) << "a refused write commits nothing";
+    EXPECT_TRUE(prefs->CopyAsideIfAbsent("a", "a.aside"));
+    EXPECT_FALSE(prefs->CopyAsideIfAbsent("a", "a.aside"));
+    EXPECT_EQ(commits, 4) << "only the copy that wrote counts";
+    prefs->DeleteKey("a");
+    prefs->DeleteAll();
+    EXPECT_EQ(commits, 6);
+}
+
 TEST_P(PrefsStoreTest, NanIsRefusedAndTheEarlierValueKept) {
     auto prefs = Make();
     prefs->SetFloat("speed", 1.5f);
