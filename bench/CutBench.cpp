@@ -46,9 +46,7 @@ public:
         if (!_template) std::abort();
         Build();
     }
-    ~BoardField() {
-        _physics.reset();
-    }
+    ~BoardField() { _physics.reset(); }
 
     /// Replaces every board (and piece) by a fresh grid whose boards have started.
     void Build() {
@@ -58,8 +56,8 @@ public:
         for (int row = 0; row < _rows; ++row) {
             for (int column = 0; column < COLUMNS; ++column) {
                 const glm::vec3 at(-3.2f + 1.6f * column, -4.5f + 1.0f * row, 0.0f);
-                engine::GameObject& board = _engine.Instantiate(*_template, at, glm::quat(1, 0, 0, 0),
-                                                                &_root->GetTransform());
+                engine::GameObject& board =
+                    _engine.Instantiate(*_template, at, glm::quat(1, 0, 0, 0), &_root->GetTransform());
                 board.GetTransform().SetLocalScale({1.2f, 0.1f, 0.3f});
                 Boards.emplace_back(board.GetComponent<zorvell::Board>());
             }

@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "common/AssetRoot.h"
-#include "host/GameHost.h"
 #include "engine/render/Screen.h"
+#include "host/GameHost.h"
 #include "platform/render/SdlDrawer.h"
 
 namespace {

@@ -36,7 +36,8 @@ public:
         zorvell::RegisterGameComponents(registry);
         engine::Assets::SetRoot(std::filesystem::path(ZORVELL_SOURCE_DIR) / "assets");
         _physics = std::make_unique<engine::PhysicsSystem>(
-            _engine, engine::PhysicsSettings::LoadFile(engine::Assets::Root() / engine::PhysicsSettings::FILE_PATH));
+            _engine,
+            engine::PhysicsSettings::LoadFile(engine::Assets::Root() / engine::PhysicsSettings::FILE_PATH));
         if (!engine::Assets::RegisterSceneFile(_engine, "GameScene") || !_engine.LoadSceneNow("GameScene"))
             std::abort();
         _engine.Frame(FRAME);

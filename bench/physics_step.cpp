@@ -39,7 +39,8 @@ Stage BuildStage(Engine& engine) {
         const int row = i / 20;
         GameObject& board = engine.CreateGameObject("Board");
         board.SetLayer(9);
-        board.GetTransform().SetPosition({3.0f * static_cast<float>(column), 3.0f + 2.5f * static_cast<float>(row), 0});
+        board.GetTransform().SetPosition(
+            {3.0f * static_cast<float>(column), 3.0f + 2.5f * static_cast<float>(row), 0});
         board.GetTransform().SetLocalScale({2, 0.2f, 1});
         board.AddComponent<RigidBody>();
         board.AddComponent<BoxCollider>();

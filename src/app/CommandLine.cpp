@@ -74,8 +74,9 @@ std::optional<std::vector<float>> ParseTimes(std::string_view text) {
 
 }  // namespace
 
-std::optional<int> ParseCommandLine(int argc, const char* const* argv, host::RunOptions& options, std::ostream& out,
-                                    std::ostream& err, const std::string& subcommandsHelp) {
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, host::RunOptions& options,
+                                    std::ostream& out, std::ostream& err,
+                                    const std::string& subcommandsHelp) {
     CLI::App cli{"Zorvell: cut the boards, get him to the door.", "zorvell"};
     cli.set_help_flag("-h,--help", "Print this help and exit");
     if (!subcommandsHelp.empty()) cli.footer(subcommandsHelp);
@@ -97,7 +98,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, host::Run
         cli.add_option("--stage", stage, "Play stage ID (a shipped stage) on every level")->type_name("ID");
     cli.add_option("--input", input, "Input script to play (JSON, at most 1 MiB)")->type_name("FILE");
     auto* secondsOption =
-        cli.add_option("--seconds", seconds, "End the run after S seconds, counted on while an ad holds the game (at most 86400)")
+        cli.add_option("--seconds", seconds,
+                       "End the run after S seconds, counted on while an ad holds the game (at most 86400)")
             ->type_name("S");
     auto* fpsOption =
         cli.add_option("--fps", fps, "Frames per second of a headless run, 1 to 1000 (default 60)")

@@ -21,7 +21,8 @@ constexpr int EXIT_USAGE = 2;
 
 /// Fills `options`; returns an exit code when the program should stop now.
 /// `subcommandsHelp` ends the text of --help.
-std::optional<int> ParseCommandLine(int argc, const char* const* argv, host::RunOptions& options, std::ostream& out,
-                                    std::ostream& err, const std::string& subcommandsHelp = {});
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, host::RunOptions& options,
+                                    std::ostream& out, std::ostream& err,
+                                    const std::string& subcommandsHelp = {});
 
 }  // namespace app

@@ -31,8 +31,8 @@ class GameSession {
 public:
     /// Everything before the first frame; null, with `code` set and the
     /// reason on `err`, when the demo, the scene or the window cannot start.
-    static std::unique_ptr<GameSession> Start(const host::RunOptions& options, host::RunInputs& inputs, std::ostream& out,
-                                              std::ostream& err, int& code);
+    static std::unique_ptr<GameSession> Start(const host::RunOptions& options, host::RunInputs& inputs,
+                                              std::ostream& out, std::ostream& err, int& code);
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;

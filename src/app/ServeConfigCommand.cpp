@@ -16,8 +16,8 @@ namespace app {
 void AddServeConfigCommand(host::Subcommands& commands) {
     const auto run = [](int argc, const char* const* argv, const std::filesystem::path&, std::ostream& out,
                         std::ostream& err) { return ServeConfigMain(argc, argv, out, err); };
-    [[maybe_unused]] const bool added =
-        commands.Add({SERVE_CONFIG_COMMAND, "Serve a JSON file as the remote configuration on 127.0.0.1", run});
+    [[maybe_unused]] const bool added = commands.Add(
+        {SERVE_CONFIG_COMMAND, "Serve a JSON file as the remote configuration on 127.0.0.1", run});
     assert(added);
 }
 

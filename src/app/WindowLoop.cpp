@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "host/GameHost.h"
 #include "engine/run/RunSession.h"
+#include "host/GameHost.h"
 #include "platform/window/FrameStep.h"
 
 namespace app {

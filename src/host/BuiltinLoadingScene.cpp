@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "host/DemoRun.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "host/DemoRun.h"
 
 namespace host {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <system_error>
 
-#include "host/BuiltinLoadingScene.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/log/Log.h"
@@ -13,6 +12,7 @@
 #include "engine/run/Settings.h"
 #include "engine/ui/UiComponents.h"
 #include "game/GameComponents.h"
+#include "host/BuiltinLoadingScene.h"
 #include "platform/services/StandIns.h"
 
 namespace host {
@@ -32,9 +32,11 @@ GameHost::GameHost(const RunInputs& inputs, const RunOptions& options) {
         *_engine, engine::PhysicsSettings::LoadFile(inputs.AssetsDir / engine::PhysicsSettings::FILE_PATH));
     _render = std::make_unique<engine::RenderSystem>(*_engine);
     _ui = std::make_unique<engine::UiSystem>(*_engine);
-    _render->AddOverlay([ui = _ui.get()](engine::DrawList& list) { ui->DrawTier(list, engine::UiTier::Normal); });
-    _render->AddOverlay([ui = _ui.get()](engine::DrawList& list) { ui->DrawTier(list, engine::UiTier::System); },
-                        engine::RenderSystem::SYSTEM_OVERLAY_ORDER);
+    _render->AddOverlay(
+        [ui = _ui.get()](engine::DrawList& list) { ui->DrawTier(list, engine::UiTier::Normal); });
+    _render->AddOverlay(
+        [ui = _ui.get()](engine::DrawList& list) { ui->DrawTier(list, engine::UiTier::System); },
+        engine::RenderSystem::SYSTEM_OVERLAY_ORDER);
 
     engine::Services& services = _engine->GetServices();
     services.Register<engine::Settings>(std::make_shared<engine::Settings>(inputs.Settings));

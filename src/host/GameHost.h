@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "host/RunOptions.h"
-#include "host/RunInputs.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Workers.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -24,6 +22,8 @@
 #include "engine/run/LaunchOptions.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/UiSystem.h"
+#include "host/RunInputs.h"
+#include "host/RunOptions.h"
 
 namespace engine {
 class TextMeasurer;

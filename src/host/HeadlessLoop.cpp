@@ -2,10 +2,10 @@
 
 #include <chrono>
 
-#include "host/GameHost.h"
 #include "engine/log/Log.h"
 #include "engine/render/Screen.h"
 #include "engine/run/RunSession.h"
+#include "host/GameHost.h"
 #include "platform/os/StopSignals.h"
 #include "platform/render/SdlDrawer.h"
 

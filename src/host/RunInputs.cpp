@@ -6,9 +6,9 @@
 #include <fstream>
 #include <system_error>
 
-#include "host/DataDirectory.h"
 #include "engine/log/Log.h"
 #include "game/core/StageManager.h"
+#include "host/DataDirectory.h"
 
 namespace host {
 
@@ -92,7 +92,8 @@ std::optional<RunInputs> PrepareRun(const RunOptions& options, const std::filesy
 
     if (!options.InputFile.empty()) {
         std::error_code inputError;
-        if (!std::ifstream(options.InputFile) || std::filesystem::is_directory(options.InputFile, inputError)) {
+        if (!std::ifstream(options.InputFile) ||
+            std::filesystem::is_directory(options.InputFile, inputError)) {
             err << "zorvell: --input: cannot read '" << options.InputFile.string() << "'\n";
             return std::nullopt;
         }

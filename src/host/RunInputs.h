@@ -13,9 +13,9 @@
 #include <ostream>
 #include <string>
 
-#include "host/RunOptions.h"
 #include "engine/run/InputScript.h"
 #include "engine/run/Settings.h"
+#include "host/RunOptions.h"
 
 namespace host {
 

@@ -107,9 +107,9 @@ TEST(CommandLine, HelpListsTheOptionsAndTheSubcommandsAndExitsWith0) {
     std::ostringstream out, err;
     EXPECT_EQ(AppMain(2, argv, AssetsDir(), out, err, subcommands), 0);
     const Invocation help{0, out.str(), err.str()};
-    for (const char* option : {"--headless", "--data-dir", "--settings", "--scene", "--stage", "--input",
-                               "--seconds", "--fps", "--seed", "--screenshot", "--screenshot-at", "--report",
-                               "--size", "--demo"})
+    for (const char* option :
+         {"--headless", "--data-dir", "--settings", "--scene", "--stage", "--input", "--seconds", "--fps",
+          "--seed", "--screenshot", "--screenshot-at", "--report", "--size", "--demo"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_NE(help.out.find(subcommands), std::string::npos) << help.out;
     EXPECT_EQ(Zorvell({"--help"}).out.find("Subcommands"), std::string::npos) << "none given, none listed";

@@ -5,9 +5,8 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "app/AppMain.h"
 #include "common/AssetRoot.h"
@@ -26,13 +25,11 @@ nlohmann::json ReadJson(const std::filesystem::path& file) {
 // Plays `script` in a fresh data directory from the game scene; returns the report's text.
 std::string PlayGame(const nlohmann::json& script, int& code) {
     engine::test::TempDir dir("zorvell-game");
-    {
-        std::ofstream(dir / "script.json") << script.dump();
-    }
+    { std::ofstream(dir / "script.json") << script.dump(); }
     const std::string data = (dir / "data").string(), input = (dir / "script.json").string(),
                       report = (dir / "report.json").string();
-    const char* argv[] = {"zorvell", "--headless", "--data-dir", data.c_str(), "--scene", "GameScene",
-                          "--input", input.c_str(), "--report", report.c_str(), "--seconds", "60"};
+    const char* argv[] = {"zorvell", "--headless",  "--data-dir", data.c_str(),   "--scene",   "GameScene",
+                          "--input", input.c_str(), "--report",   report.c_str(), "--seconds", "60"};
     std::ostringstream out, err;
     code = AppMain(static_cast<int>(std::size(argv)), argv, AssetsDir(), out, err);
     EXPECT_EQ(code, 0) << err.str();
@@ -45,7 +42,8 @@ std::string PlayGame(const nlohmann::json& script, int& code) {
 TEST(GameLoop, FirstStageClearedThenNextLevelLoadsTheSameWayTwice) {
     nlohmann::json script = ReadJson(AssetsDir() / "solutions" / "Stage_001.json");
     if (!script.is_object()) GTEST_SKIP() << "no solution for Stage_001 yet";
-    script["steps"].insert(script["steps"].begin(), nlohmann::json{{"tap", "ConsentOkButton"}, {"ifShown", true}});
+    script["steps"].insert(script["steps"].begin(),
+                           nlohmann::json{{"tap", "ConsentOkButton"}, {"ifShown", true}});
     script["steps"].push_back({{"tap", "NextButton"}});
     script["steps"].push_back({{"waitFor", "level-loaded"}, {"timeout", 10}});
 
@@ -64,9 +62,9 @@ TEST(GameLoop, FirstStageClearedThenNextLevelLoadsTheSameWayTwice) {
         if (e["name"] != "cut") names.push_back(e["name"]);  // however many cuts the solution makes
     // A fresh install accepts consent first. The banner comes up once the ad network has started;
     // the MREC shows with the clear screen.
-    const std::vector<std::string> expected{"consent-shown", "consent-accepted", "level-loaded",
-                                            "ad-shown",      "goal",             "ad-shown",
-                                            "clear-screen",  "ad-closed",        "level-loaded"};
+    const std::vector<std::string> expected{"consent-shown", "consent-accepted", "level-loaded", "ad-shown",
+                                            "goal",          "ad-shown",         "clear-screen", "ad-closed",
+                                            "level-loaded"};
     EXPECT_EQ(names, expected);
     EXPECT_EQ(report["events"][2]["stage"], "Stage_001");
 }

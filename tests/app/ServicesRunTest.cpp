@@ -2,8 +2,8 @@
 // the next start, a dead server leaving the defaults, a cleared level's
 // events, and a stop signal during a fetch that never ends.
 
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -15,10 +15,10 @@
 #include <sstream>
 #include <thread>
 
-#include "common/AssetRoot.h"
-#include "common/TestServer.h"
 #include "app/AppMain.h"
+#include "common/AssetRoot.h"
 #include "common/TempDir.h"
+#include "common/TestServer.h"
 #include "engine/store/Prefs.h"
 #include "platform/services/EventsFile.h"
 

@@ -9,11 +9,11 @@
 #include <sstream>
 
 #include "common/AssetRoot.h"
-#include "host/GameHost.h"
-#include "host/HeadlessLoop.h"
 #include "common/TempDir.h"
 #include "engine/render/Camera.h"
 #include "engine/run/RunSession.h"
+#include "host/GameHost.h"
+#include "host/HeadlessLoop.h"
 #include "host/TestPanel.h"
 
 namespace scenario {

@@ -13,8 +13,6 @@
 #include <vector>
 
 #include "common/AssetRoot.h"
-#include "host/GameHost.h"
-#include "host/RunInputs.h"
 #include "common/TempDir.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -23,6 +21,8 @@
 #include "engine/ui/UiLayout.h"
 #include "game/core/PlayArea.h"
 #include "game/core/StageManager.h"
+#include "host/GameHost.h"
+#include "host/RunInputs.h"
 
 namespace host {
 namespace {
@@ -93,8 +93,8 @@ TEST(StageFraming, EveryStageFitsEveryScreenShapeClearOfTheUi) {
 
             // The UI that stays on screen during play, shown or not yet shown.
             engine::UiRect free{{0.0f, 0.0f}, screen};
-            for (const char* name :
-                 {"LevelText", "ResetButton", "SkipButton", "CollectionButton", "GiftProgress", "BannerArea"}) {
+            for (const char* name : {"LevelText", "ResetButton", "SkipButton", "CollectionButton",
+                                     "GiftProgress", "BannerArea"}) {
                 const engine::GameObject* ui = nullptr;
                 for (engine::RectTransform* rt : engine.FindObjectsOfType<engine::RectTransform>(true))
                     if (rt->GetGameObject().Name() == name) ui = &rt->GetGameObject();

@@ -80,7 +80,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     LoadErrors errors("fuzz.json");
     auto tree = Assets::ReadTemplateText(std::string_view(reinterpret_cast<const char*>(data), size), errors);
-    if (tree) (void)Assets::ToJson(*tree).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    else if (errors.Empty()) std::abort();  // a failure must say why
+    if (tree)
+        (void)Assets::ToJson(*tree).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    else if (errors.Empty())
+        std::abort();  // a failure must say why
     return 0;
 }

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "host/FrameStats.h"
 #include "game/core/PlayArea.h"
+#include "host/FrameStats.h"
 #include "tools/stages/StageVerifier.h"
 #include "tools/stages/SwipePlan.h"
 

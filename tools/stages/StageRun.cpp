@@ -7,8 +7,6 @@
 #include <sstream>
 #include <system_error>
 
-#include "host/GameHost.h"
-#include "host/RunInputs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/run/RunEvents.h"
@@ -16,6 +14,8 @@
 #include "game/core/StageManager.h"
 #include "game/cosmetics/SkinCollection.h"
 #include "game/services/GDPRManager.h"
+#include "host/GameHost.h"
+#include "host/RunInputs.h"
 
 namespace tools {
 

@@ -32,10 +32,10 @@
 #include <string>
 #include <string_view>
 
-#include "host/FrameStats.h"
 #include "engine/run/InputScript.h"
 #include "engine/run/RunReport.h"
 #include "game/core/PlayArea.h"
+#include "host/FrameStats.h"
 
 namespace tools {
 

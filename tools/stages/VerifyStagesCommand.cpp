@@ -32,8 +32,9 @@ int DefaultJobs() {
 }  // namespace
 
 void AddStageCommands(host::Subcommands& commands) {
-    [[maybe_unused]] const bool added = commands.Add(
-        {VERIFY_STAGES_COMMAND, "Replay every shipped stage's solution headless and judge it", VerifyStagesMain});
+    [[maybe_unused]] const bool added =
+        commands.Add({VERIFY_STAGES_COMMAND, "Replay every shipped stage's solution headless and judge it",
+                      VerifyStagesMain});
     assert(added);
 }
 

@@ -45,9 +45,12 @@ AssetsState& State() {
 // Paths come from asset files: they must stay inside the asset root.
 bool CheckRelativePath(std::string_view path, std::string& error) {
     const std::string quoted = "'" + std::string(path) + "'";
-    if (path.empty()) error = "an asset path is empty";
-    else if (path.size() > 512) error = "asset path " + quoted + " is too long";
-    else if (path.front() == '/') error = "asset path " + quoted + " must be relative to the asset root";
+    if (path.empty())
+        error = "an asset path is empty";
+    else if (path.size() > 512)
+        error = "asset path " + quoted + " is too long";
+    else if (path.front() == '/')
+        error = "asset path " + quoted + " must be relative to the asset root";
     else if (path.find('\\') != path.npos || path.find('\0') != path.npos)
         error = "asset path " + quoted + " contains a backslash or a NUL";
     else {
@@ -187,14 +190,17 @@ std::shared_ptr<Template> AcquireTemplate(const std::string& key, std::string& e
     std::string text;
     std::string reason;
     state.loading.push_back(key);
-    if (!ReadFile(path, text, reason)) errors.AtFile(reason);
-    else root = BuildTemplate(text, errors);
+    if (!ReadFile(path, text, reason))
+        errors.AtFile(reason);
+    else
+        root = BuildTemplate(text, errors);
     state.loading.pop_back();
 
     if (!root || !errors.Empty()) {
         errors.LogAll();
         const std::size_t count = errors.Count();
-        Log::Error("template '" + key + "' failed to load (" + std::to_string(count) + (count == 1 ? " error)" : " errors)"));
+        Log::Error("template '" + key + "' failed to load (" + std::to_string(count) +
+                   (count == 1 ? " error)" : " errors)"));
         entry.error = "failed to load (see the errors of " + file + ")";
         error = entry.error;
         why = Refusal::Broken;
@@ -306,7 +312,8 @@ bool Assets::RegisterSceneFile(Engine& engine, const std::string& name) {
         Log::Warning("no scene file '" + file + "'");
         return false;
     }
-    engine.RegisterScene(name, [name](Engine& e, Scene& scene) { return Assets::BuildScene(e, scene, name); });
+    engine.RegisterScene(name,
+                         [name](Engine& e, Scene& scene) { return Assets::BuildScene(e, scene, name); });
     return true;
 }
 
@@ -315,7 +322,8 @@ int Assets::RegisterAllScenes(Engine& engine) {
     std::error_code ec;
     std::vector<std::string> names;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().extension() == ".json" && IsFile(it->path())) names.push_back(it->path().stem().string());
+        if (it->path().extension() == ".json" && IsFile(it->path()))
+            names.push_back(it->path().stem().string());
     if (ec) Log::Warning("no scene folder '" + folder.string() + "'");
     std::sort(names.begin(), names.end());
     int count = 0;
@@ -342,8 +350,10 @@ bool Assets::BuildScene(Engine& engine, Scene& scene, const std::string& name) {
             if (key != "objects" && key != "settings")
                 errors.AtFile("unknown key '" + key + "' (a scene has \"settings\" and \"objects\")");
         if (auto it = document->find("settings"); it != document->end()) {
-            if (it->is_object()) settings = *it;
-            else errors.AtFile("settings: expected an object, got " + DescribeJson(*it));
+            if (it->is_object())
+                settings = *it;
+            else
+                errors.AtFile("settings: expected an object, got " + DescribeJson(*it));
         }
         CachedTemplates templates;
         try {
@@ -376,7 +386,9 @@ std::shared_ptr<const json> Assets::LoadJson(std::string_view relativePath) {
 
 // --- dumps --------------------------------------------------------------------
 
-json Assets::ToJson(const GameObject& root) { return ObjectTreeWriter(TemplatePathOf).Write(root); }
+json Assets::ToJson(const GameObject& root) {
+    return ObjectTreeWriter(TemplatePathOf).Write(root);
+}
 
 json Assets::ToJson(Scene& scene) {
     std::vector<const GameObject*> roots;

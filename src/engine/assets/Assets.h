@@ -145,11 +145,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/assets/LoadErrors.h"
 #include "engine/assets/SceneSettings.h"
@@ -197,8 +196,10 @@ public:
         if (!root) return nullptr;
         T* found = root->GetComponent<T>();
         if (!found) {
-            if constexpr (requires { T::TYPE_NAME; }) ReportMissingRootComponent(path, T::TYPE_NAME);
-            else ReportMissingRootComponent(path, "the required component");
+            if constexpr (requires { T::TYPE_NAME; })
+                ReportMissingRootComponent(path, T::TYPE_NAME);
+            else
+                ReportMissingRootComponent(path, "the required component");
         }
         return found;
     }

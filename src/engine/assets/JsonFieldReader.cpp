@@ -10,7 +10,10 @@ using nlohmann::json;
 
 JsonFieldReader::JsonFieldReader(const json& fields, ReferenceResolver& references, LoadErrors& errors,
                                  std::string objectPath, std::string component)
-    : _references(references), _errors(errors), _objectPath(std::move(objectPath)), _component(std::move(component)) {
+    : _references(references),
+      _errors(errors),
+      _objectPath(std::move(objectPath)),
+      _component(std::move(component)) {
     _frames.push_back(Frame{&fields, "", {}});
 }
 
@@ -53,14 +56,30 @@ void JsonFieldReader::ReportUnknown(const Frame& frame) {
     }
 }
 
-void JsonFieldReader::Value(const char* name, bool& value) { Read(name, value, ReadBool); }
-void JsonFieldReader::Value(const char* name, int& value) { Read(name, value, ReadInt); }
-void JsonFieldReader::Value(const char* name, float& value) { Read(name, value, ReadFloat); }
-void JsonFieldReader::Value(const char* name, std::string& value) { Read(name, value, ReadString); }
-void JsonFieldReader::Value(const char* name, glm::vec2& value) { Read(name, value, ReadVec2); }
-void JsonFieldReader::Value(const char* name, glm::vec3& value) { Read(name, value, ReadVec3); }
-void JsonFieldReader::Value(const char* name, glm::vec4& value) { Read(name, value, ReadVec4); }
-void JsonFieldReader::Value(const char* name, glm::quat& value) { Read(name, value, ReadEuler); }
+void JsonFieldReader::Value(const char* name, bool& value) {
+    Read(name, value, ReadBool);
+}
+void JsonFieldReader::Value(const char* name, int& value) {
+    Read(name, value, ReadInt);
+}
+void JsonFieldReader::Value(const char* name, float& value) {
+    Read(name, value, ReadFloat);
+}
+void JsonFieldReader::Value(const char* name, std::string& value) {
+    Read(name, value, ReadString);
+}
+void JsonFieldReader::Value(const char* name, glm::vec2& value) {
+    Read(name, value, ReadVec2);
+}
+void JsonFieldReader::Value(const char* name, glm::vec3& value) {
+    Read(name, value, ReadVec3);
+}
+void JsonFieldReader::Value(const char* name, glm::vec4& value) {
+    Read(name, value, ReadVec4);
+}
+void JsonFieldReader::Value(const char* name, glm::quat& value) {
+    Read(name, value, ReadEuler);
+}
 
 void JsonFieldReader::Reference(const char* name, RefSlot& ref) {
     std::string fieldPath;

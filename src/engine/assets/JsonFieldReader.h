@@ -11,10 +11,9 @@
 // no field and a reference that cannot be resolved are errors (the field
 // keeps its value), collected in LoadErrors with file, object and field.
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/assets/LoadErrors.h"
 #include "engine/core/FieldVisitor.h"

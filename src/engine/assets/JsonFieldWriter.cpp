@@ -6,7 +6,9 @@ namespace engine {
 
 using nlohmann::json;
 
-JsonFieldWriter::JsonFieldWriter(ReferenceNamer& names) : _names(names) { _stack.push_back(&_result); }
+JsonFieldWriter::JsonFieldWriter(ReferenceNamer& names) : _names(names) {
+    _stack.push_back(&_result);
+}
 
 json& JsonFieldWriter::Put(const char* name, json value) {
     json& top = *_stack.back();
@@ -19,14 +21,30 @@ json& JsonFieldWriter::Put(const char* name, json value) {
     return slot;
 }
 
-void JsonFieldWriter::Value(const char* name, bool& value) { Put(name, value); }
-void JsonFieldWriter::Value(const char* name, int& value) { Put(name, value); }
-void JsonFieldWriter::Value(const char* name, float& value) { Put(name, FloatJson(value)); }
-void JsonFieldWriter::Value(const char* name, std::string& value) { Put(name, value); }
-void JsonFieldWriter::Value(const char* name, glm::vec2& value) { Put(name, Vec2Json(value)); }
-void JsonFieldWriter::Value(const char* name, glm::vec3& value) { Put(name, Vec3Json(value)); }
-void JsonFieldWriter::Value(const char* name, glm::vec4& value) { Put(name, Vec4Json(value)); }
-void JsonFieldWriter::Value(const char* name, glm::quat& value) { Put(name, EulerJson(value)); }
+void JsonFieldWriter::Value(const char* name, bool& value) {
+    Put(name, value);
+}
+void JsonFieldWriter::Value(const char* name, int& value) {
+    Put(name, value);
+}
+void JsonFieldWriter::Value(const char* name, float& value) {
+    Put(name, FloatJson(value));
+}
+void JsonFieldWriter::Value(const char* name, std::string& value) {
+    Put(name, value);
+}
+void JsonFieldWriter::Value(const char* name, glm::vec2& value) {
+    Put(name, Vec2Json(value));
+}
+void JsonFieldWriter::Value(const char* name, glm::vec3& value) {
+    Put(name, Vec3Json(value));
+}
+void JsonFieldWriter::Value(const char* name, glm::vec4& value) {
+    Put(name, Vec4Json(value));
+}
+void JsonFieldWriter::Value(const char* name, glm::quat& value) {
+    Put(name, EulerJson(value));
+}
 
 void JsonFieldWriter::Reference(const char* name, RefSlot& ref) {
     const Object* target = ref.Target();

@@ -6,9 +6,8 @@
 //   component.VisitFields(writer);
 //   nlohmann::json fields = writer.Result();
 
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/core/FieldVisitor.h"
 

@@ -21,13 +21,18 @@ int MaxDepth(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
             continue;
         }
-        if (c == '"') inString = true;
-        else if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
-        else if (c == ']' || c == '}') --depth;
+        if (c == '"')
+            inString = true;
+        else if (c == '[' || c == '{')
+            deepest = std::max(deepest, ++depth);
+        else if (c == ']' || c == '}')
+            --depth;
     }
     return deepest;
 }
@@ -84,7 +89,8 @@ bool ParseJsonText(std::string_view text, json& out, std::string& error) {
         // Drop the library's "[json.exception.parse_error.101] " prefix.
         std::string what = e.what();
         const auto bracket = what.find("] ");
-        if (what.rfind("[json.exception", 0) == 0 && bracket != std::string::npos) what = what.substr(bracket + 2);
+        if (what.rfind("[json.exception", 0) == 0 && bracket != std::string::npos)
+            what = what.substr(bracket + 2);
         error = "malformed JSON: " + what;
         return false;
     }
@@ -92,16 +98,22 @@ bool ParseJsonText(std::string_view text, json& out, std::string& error) {
 
 std::string DescribeJson(const json& value) {
     switch (value.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return "a boolean";
-        case json::value_t::string: return "a string";
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return "a boolean";
+        case json::value_t::string:
+            return "a string";
         case json::value_t::number_integer:
         case json::value_t::number_unsigned:
-        case json::value_t::number_float: return "a number";
-        case json::value_t::object: return "an object";
+        case json::value_t::number_float:
+            return "a number";
+        case json::value_t::object:
+            return "an object";
         case json::value_t::array:
             return value.empty() ? "an empty array" : "an array of " + std::to_string(value.size());
-        default: return "an unreadable value";
+        default:
+            return "an unreadable value";
     }
 }
 
@@ -216,18 +228,25 @@ bool ReadScale(const json& value, glm::vec3& out, std::string& error) {
 
 json FloatJson(float value) {
     const double shortest = ShortestDouble(value);
-    if (shortest == std::floor(shortest) && std::abs(shortest) < 1e15) return static_cast<std::int64_t>(shortest);
+    if (shortest == std::floor(shortest) && std::abs(shortest) < 1e15)
+        return static_cast<std::int64_t>(shortest);
     return shortest;
 }
 
-json Vec2Json(const glm::vec2& v) { return json::array({FloatJson(v.x), FloatJson(v.y)}); }
+json Vec2Json(const glm::vec2& v) {
+    return json::array({FloatJson(v.x), FloatJson(v.y)});
+}
 
-json Vec3Json(const glm::vec3& v) { return json::array({FloatJson(v.x), FloatJson(v.y), FloatJson(v.z)}); }
+json Vec3Json(const glm::vec3& v) {
+    return json::array({FloatJson(v.x), FloatJson(v.y), FloatJson(v.z)});
+}
 
 json Vec4Json(const glm::vec4& v) {
     return json::array({FloatJson(v.x), FloatJson(v.y), FloatJson(v.z), FloatJson(v.w)});
 }
 
-json EulerJson(const glm::quat& q) { return Vec3Json(QuatToEuler(q)); }
+json EulerJson(const glm::quat& q) {
+    return Vec3Json(QuatToEuler(q));
+}
 
 }  // namespace engine

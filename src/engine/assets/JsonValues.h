@@ -14,12 +14,11 @@
 // Readers return false and fill `error` with a short reason ("expected a
 // number, got a string") that callers prefix with file, object and field.
 
-#include <string>
-#include <string_view>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
 
 namespace engine {
 

@@ -4,14 +4,16 @@
 
 namespace engine {
 
-void LoadErrors::AtFile(const std::string& message) { _lines.push_back(_file + ": " + message); }
+void LoadErrors::AtFile(const std::string& message) {
+    _lines.push_back(_file + ": " + message);
+}
 
 void LoadErrors::AtObject(const std::string& objectPath, const std::string& message) {
     _lines.push_back(_file + ": object '" + objectPath + "': " + message);
 }
 
-void LoadErrors::AtField(const std::string& objectPath, const std::string& component, const std::string& field,
-                         const std::string& message) {
+void LoadErrors::AtField(const std::string& objectPath, const std::string& component,
+                         const std::string& field, const std::string& message) {
     _lines.push_back(_file + ": object '" + objectPath + "': component '" + component + "': field '" + field +
                      "': " + message);
 }

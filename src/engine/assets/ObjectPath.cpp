@@ -11,13 +11,15 @@ std::string ObjectPathOf(const GameObject& object) {
     return path;
 }
 
-GameObject* FindObjectByPath(const std::vector<GameObject*>& roots, std::string_view path, std::string& error) {
+GameObject* FindObjectByPath(const std::vector<GameObject*>& roots, std::string_view path,
+                             std::string& error) {
     std::vector<GameObject*> candidates = roots;
     GameObject* found = nullptr;
     std::size_t start = 0;
     while (true) {
         const std::size_t slash = path.find('/', start);
-        const std::string_view name = path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
+        const std::string_view name =
+            path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
         const std::string walked(path.substr(0, slash == std::string_view::npos ? path.size() : slash));
         if (name.empty()) {
             error = "path '" + std::string(path) + "' has an empty name";
@@ -27,7 +29,8 @@ GameObject* FindObjectByPath(const std::vector<GameObject*>& roots, std::string_
         for (GameObject* candidate : candidates) {
             if (candidate->Name() != name) continue;
             if (found) {
-                error = "path '" + std::string(path) + "' is ambiguous: more than one object '" + walked + "'";
+                error =
+                    "path '" + std::string(path) + "' is ambiguous: more than one object '" + walked + "'";
                 return nullptr;
             }
             found = candidate;
@@ -38,7 +41,8 @@ GameObject* FindObjectByPath(const std::vector<GameObject*>& roots, std::string_
         }
         if (slash == std::string_view::npos) return found;
         candidates.clear();
-        for (Transform* child : found->GetTransform().Children()) candidates.push_back(&child->GetGameObject());
+        for (Transform* child : found->GetTransform().Children())
+            candidates.push_back(&child->GetGameObject());
         start = slash + 1;
     }
 }

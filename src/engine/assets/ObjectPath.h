@@ -16,6 +16,7 @@ std::string ObjectPathOf(const GameObject& object);
 
 /// The object at `path` among `roots`, or null with `error` filled: no such
 /// object, an empty name in the path, or two siblings of the same name on the way.
-GameObject* FindObjectByPath(const std::vector<GameObject*>& roots, std::string_view path, std::string& error);
+GameObject* FindObjectByPath(const std::vector<GameObject*>& roots, std::string_view path,
+                             std::string& error);
 
 }  // namespace engine

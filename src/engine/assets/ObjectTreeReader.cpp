@@ -17,10 +17,9 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::array<std::string_view, 9> OBJECT_KEYS = {"name",       "template", "layer",
-                                                         "tag",        "active",   "transform",
-                                                         "components", "children", "overrides"};
-constexpr std::array<std::string_view, 7> OVERRIDE_KEYS = {"path",       "layer",    "tag",      "active",
+constexpr std::array<std::string_view, 9> OBJECT_KEYS = {
+    "name", "template", "layer", "tag", "active", "transform", "components", "children", "overrides"};
+constexpr std::array<std::string_view, 7> OVERRIDE_KEYS = {"path",      "layer",      "tag",     "active",
                                                            "transform", "components", "children"};
 constexpr std::array<std::string_view, 3> TRANSFORM_KEYS = {"position", "rotation", "scale"};
 constexpr std::array<std::string_view, 3> COMPONENT_KEYS = {"type", "enabled", "fields"};
@@ -91,12 +90,14 @@ private:
             error = "unknown key '" + *key + "' in reference";
             return false;
         }
-        reference = {Find(value, "ref"), Find(value, "template"), Find(value, "component"), Find(value, "index")};
+        reference = {Find(value, "ref"), Find(value, "template"), Find(value, "component"),
+                     Find(value, "index")};
         if (!reference.ref && !reference.templ) {
             error = "a reference needs \"ref\" or \"template\"";
             return false;
         }
-        if ((reference.ref && !reference.ref->is_string()) || (reference.templ && !reference.templ->is_string()) ||
+        if ((reference.ref && !reference.ref->is_string()) ||
+            (reference.templ && !reference.templ->is_string()) ||
             (reference.component && !reference.component->is_string())) {
             error = "\"ref\", \"template\" and \"component\" take strings";
             return false;
@@ -216,8 +217,9 @@ std::vector<std::unique_ptr<GameObject>> ObjectTreeReader::ReadTrees(const json&
 std::unique_ptr<GameObject> ObjectTreeReader::ReadObject(const json& entry, const std::string& parentPath,
                                                          std::size_t index, int depth) {
     if (!entry.is_object()) {
-        const std::string where = parentPath.empty() ? "objects[" + std::to_string(index) + "]"
-                                                     : parentPath + "/children[" + std::to_string(index) + "]";
+        const std::string where = parentPath.empty()
+                                      ? "objects[" + std::to_string(index) + "]"
+                                      : parentPath + "/children[" + std::to_string(index) + "]";
         _errors.AtObject(where, "expected an object, got " + DescribeJson(entry));
         return nullptr;
     }
@@ -232,7 +234,8 @@ std::unique_ptr<GameObject> ObjectTreeReader::ReadObject(const json& entry, cons
     if (auto it = entry.find("overrides"); it != entry.end()) {
         if (entry.find("template") == entry.end())
             _errors.AtObject(path, "overrides: only an object made from a template has children to override");
-        else ReadOverrides(*it, *object, path, depth);
+        else
+            ReadOverrides(*it, *object, path, depth);
     }
     ReadChildren(entry, *object, path, depth);
     return object;
@@ -276,8 +279,10 @@ std::unique_ptr<GameObject> ObjectTreeReader::CopyTemplate(const json& entry, co
         return nullptr;
     }
     std::unique_ptr<GameObject> object = ObjectCopier().Copy(*source);
-    if (named) object->SetName(name);
-    else name = object->Name();
+    if (named)
+        object->SetName(name);
+    else
+        name = object->Name();
     return object;
 }
 
@@ -285,38 +290,49 @@ void ObjectTreeReader::ReadObjectKeys(const json& entry, GameObject& object, con
     std::string error;
     if (auto it = entry.find("layer"); it != entry.end()) {
         int layer = 0;
-        if (!ReadInt(*it, layer, error)) _errors.AtObject(path, "layer: " + error);
-        else if (layer < 0 || layer > 31) _errors.AtObject(path, "layer " + std::to_string(layer) + " out of range 0-31");
-        else object.SetLayer(layer);
+        if (!ReadInt(*it, layer, error))
+            _errors.AtObject(path, "layer: " + error);
+        else if (layer < 0 || layer > 31)
+            _errors.AtObject(path, "layer " + std::to_string(layer) + " out of range 0-31");
+        else
+            object.SetLayer(layer);
     }
     if (auto it = entry.find("tag"); it != entry.end()) {
         std::string tag;
-        if (ReadString(*it, tag, error)) object.SetTag(tag);
-        else _errors.AtObject(path, "tag: " + error);
+        if (ReadString(*it, tag, error))
+            object.SetTag(tag);
+        else
+            _errors.AtObject(path, "tag: " + error);
     }
     if (auto it = entry.find("active"); it != entry.end()) {
         bool active = true;
-        if (ReadBool(*it, active, error)) object.SetActive(active);  // detached: only the flag changes
-        else _errors.AtObject(path, "active: " + error);
+        if (ReadBool(*it, active, error))
+            object.SetActive(active);  // detached: only the flag changes
+        else
+            _errors.AtObject(path, "active: " + error);
     }
     if (auto it = entry.find("transform"); it != entry.end()) ReadTransform(*it, object.GetTransform(), path);
     if (auto it = entry.find("components"); it != entry.end()) ReadComponents(*it, object, path);
 }
 
-void ObjectTreeReader::ReadChildren(const json& entry, GameObject& object, const std::string& path, int depth) {
+void ObjectTreeReader::ReadChildren(const json& entry, GameObject& object, const std::string& path,
+                                    int depth) {
     if (auto it = entry.find("children"); it != entry.end()) {
         if (!it->is_array()) {
             _errors.AtObject(path, "children: expected a list, got " + DescribeJson(*it));
         } else if (depth + 1 > MAX_OBJECT_DEPTH) {
-            _errors.AtObject(path, "objects nested deeper than " + std::to_string(MAX_OBJECT_DEPTH) + " levels");
+            _errors.AtObject(path,
+                             "objects nested deeper than " + std::to_string(MAX_OBJECT_DEPTH) + " levels");
         } else {
             for (std::size_t i = 0; i < it->size(); ++i)
-                if (auto child = ReadObject((*it)[i], path, i, depth + 1)) object.AdoptChild(std::move(child));
+                if (auto child = ReadObject((*it)[i], path, i, depth + 1))
+                    object.AdoptChild(std::move(child));
         }
     }
 }
 
-void ObjectTreeReader::ReadOverrides(const json& node, GameObject& object, const std::string& path, int depth) {
+void ObjectTreeReader::ReadOverrides(const json& node, GameObject& object, const std::string& path,
+                                     int depth) {
     if (!node.is_array()) {
         _errors.AtObject(path, "overrides: expected a list, got " + DescribeJson(node));
         return;
@@ -343,7 +359,8 @@ void ObjectTreeReader::ReadOverrides(const json& node, GameObject& object, const
         const std::string targetPath = path + "/" + childPath;
         ReportUnknownKeys(entry, OVERRIDE_KEYS, _errors, targetPath, "override");
         ReadObjectKeys(entry, *target, targetPath);
-        const int targetDepth = depth + 1 + static_cast<int>(std::count(childPath.begin(), childPath.end(), '/'));
+        const int targetDepth =
+            depth + 1 + static_cast<int>(std::count(childPath.begin(), childPath.end(), '/'));
         ReadChildren(entry, *target, targetPath, targetDepth);
     }
 }
@@ -357,18 +374,24 @@ void ObjectTreeReader::ReadTransform(const json& node, Transform& transform, con
     std::string error;
     if (auto it = node.find("position"); it != node.end()) {
         glm::vec3 position;
-        if (ReadVec3(*it, position, error)) transform.SetLocalPosition(position);
-        else _errors.AtObject(path, "transform.position: " + error);
+        if (ReadVec3(*it, position, error))
+            transform.SetLocalPosition(position);
+        else
+            _errors.AtObject(path, "transform.position: " + error);
     }
     if (auto it = node.find("rotation"); it != node.end()) {
         glm::quat rotation;
-        if (ReadEuler(*it, rotation, error)) transform.SetLocalRotation(rotation);
-        else _errors.AtObject(path, "transform.rotation: " + error);
+        if (ReadEuler(*it, rotation, error))
+            transform.SetLocalRotation(rotation);
+        else
+            _errors.AtObject(path, "transform.rotation: " + error);
     }
     if (auto it = node.find("scale"); it != node.end()) {
         glm::vec3 scale;
-        if (ReadScale(*it, scale, error)) transform.SetLocalScale(scale);
-        else _errors.AtObject(path, "transform.scale: " + error);
+        if (ReadScale(*it, scale, error))
+            transform.SetLocalScale(scale);
+        else
+            _errors.AtObject(path, "transform.scale: " + error);
     }
 }
 
@@ -417,13 +440,17 @@ void ObjectTreeReader::ReadComponents(const json& node, GameObject& object, cons
         std::string error;
         if (auto it = entry.find("enabled"); it != entry.end()) {
             bool enabled = true;
-            if (ReadBool(*it, enabled, error)) component->SetEnabled(enabled);
-            else _errors.AtObject(path, "component '" + typeName + "': enabled: " + error);
+            if (ReadBool(*it, enabled, error))
+                component->SetEnabled(enabled);
+            else
+                _errors.AtObject(path, "component '" + typeName + "': enabled: " + error);
         }
         if (auto it = entry.find("fields"); it != entry.end()) {
-            if (!it->is_object()) _errors.AtObject(path, "component '" + typeName + "': fields: expected an object, got " +
-                                                             DescribeJson(*it));
-            else _pending.push_back(PendingFields{component, &*it, path});
+            if (!it->is_object())
+                _errors.AtObject(path, "component '" + typeName + "': fields: expected an object, got " +
+                                           DescribeJson(*it));
+            else
+                _pending.push_back(PendingFields{component, &*it, path});
         }
     }
 }

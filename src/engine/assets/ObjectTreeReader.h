@@ -13,10 +13,9 @@
 // The JSON must outlive the call.
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/assets/LoadErrors.h"
 #include "engine/core/GameObject.h"
@@ -37,7 +36,8 @@ public:
     static constexpr int MAX_OBJECT_DEPTH = 64;
 
     /// `templates` may be null: then every template reference is an error.
-    ObjectTreeReader(LoadErrors& errors, TemplateSource* templates) : _errors(errors), _templates(templates) {}
+    ObjectTreeReader(LoadErrors& errors, TemplateSource* templates)
+        : _errors(errors), _templates(templates) {}
 
     /// One root from one object entry; null when the file has any error.
     std::unique_ptr<GameObject> ReadTree(const nlohmann::json& entry);
@@ -58,8 +58,8 @@ private:
     std::string ReadName(const nlohmann::json& entry, const std::string& parentPath, bool& named);
     /// A copy of the entry's "template" (null without one, or with an error
     /// logged); an unnamed entry takes the template's name into `name`.
-    std::unique_ptr<GameObject> CopyTemplate(const nlohmann::json& entry, const std::string& parentPath, bool named,
-                                             std::string& name);
+    std::unique_ptr<GameObject> CopyTemplate(const nlohmann::json& entry, const std::string& parentPath,
+                                             bool named, std::string& name);
     /// Layer, tag, active flag, transform and components of `entry` onto `object`.
     void ReadObjectKeys(const nlohmann::json& entry, GameObject& object, const std::string& path);
     /// The entry's "children", added after those `object` has.

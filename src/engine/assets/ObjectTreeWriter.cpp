@@ -38,8 +38,9 @@ json ObjectTreeWriter::Entry(const GameObject& object) {
         if (!component->IsAlive()) continue;
         JsonFieldWriter writer(*this);
         component->VisitFields(writer);
-        components.push_back(
-            {{"type", component->TypeName()}, {"enabled", component->Enabled()}, {"fields", writer.Result()}});
+        components.push_back({{"type", component->TypeName()},
+                              {"enabled", component->Enabled()},
+                              {"fields", writer.Result()}});
     }
     entry["components"] = std::move(components);
     json children = json::array();

@@ -8,10 +8,9 @@
 //   nlohmann::json entry = ObjectTreeWriter().Write(stageRoot);
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/assets/JsonFieldWriter.h"
 #include "engine/core/GameObject.h"
@@ -23,7 +22,8 @@ public:
     /// The template path of a detached root that is a loaded template, or "".
     using TemplatePathOf = std::function<std::string(const GameObject& root)>;
 
-    explicit ObjectTreeWriter(TemplatePathOf templatePathOf = {}) : _templatePathOf(std::move(templatePathOf)) {}
+    explicit ObjectTreeWriter(TemplatePathOf templatePathOf = {})
+        : _templatePathOf(std::move(templatePathOf)) {}
 
     /// One object entry, with its children.
     nlohmann::json Write(const GameObject& root);

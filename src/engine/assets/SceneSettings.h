@@ -7,9 +7,8 @@
 // Set before the scene's first creation call, so Awake can read it. A scene
 // built by code has empty settings.
 
-#include <string_view>
-
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 namespace engine {
 

@@ -22,7 +22,8 @@ namespace engine {
 
 class Template {
 public:
-    Template(std::string path, std::unique_ptr<GameObject> root) : _path(std::move(path)), _root(std::move(root)) {}
+    Template(std::string path, std::unique_ptr<GameObject> root)
+        : _path(std::move(path)), _root(std::move(root)) {}
 
     /// The template's path under templates/, without ".json" ("Stages/Stage_007").
     const std::string& Path() const { return _path; }

@@ -8,9 +8,13 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return _gameObject->GetTransform();
+}
 
-Engine& Component::GetEngine() const { return Engine::Current(); }
+Engine& Component::GetEngine() const {
+    return Engine::Current();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
@@ -51,9 +55,13 @@ void Component::Invoke(const std::string& name, float delay, std::function<void(
     GetEngine().Scheduler().Invoke(*this, name, delay, std::move(call));
 }
 
-void Component::CancelInvoke(const std::string& name) { GetEngine().Scheduler().CancelInvoke(*this, name); }
+void Component::CancelInvoke(const std::string& name) {
+    GetEngine().Scheduler().CancelInvoke(*this, name);
+}
 
-void Component::CancelInvoke() { GetEngine().Scheduler().CancelAllInvokes(*this); }
+void Component::CancelInvoke() {
+    GetEngine().Scheduler().CancelAllInvokes(*this);
+}
 
 bool Component::IsInvoking(const std::string& name) const {
     return GetEngine().Scheduler().IsInvoking(*this, name);

@@ -99,12 +99,14 @@ private:
 }  // namespace engine
 
 /// Declares the type name and copy factory of a concrete component.
-#define ENGINE_COMPONENT(Type)                                                         \
-public:                                                                                \
-    static constexpr const char* TYPE_NAME = #Type;                                    \
-    const char* TypeName() const override { return TYPE_NAME; }                        \
-    std::unique_ptr<::engine::Component> NewInstance() const override {                \
-        return std::make_unique<Type>();                                               \
-    }                                                                                  \
-                                                                                       \
+#define ENGINE_COMPONENT(Type)                                          \
+public:                                                                 \
+    static constexpr const char* TYPE_NAME = #Type;                     \
+    const char* TypeName() const override {                             \
+        return TYPE_NAME;                                               \
+    }                                                                   \
+    std::unique_ptr<::engine::Component> NewInstance() const override { \
+        return std::make_unique<Type>();                                \
+    }                                                                   \
+                                                                        \
 private:

@@ -59,7 +59,9 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-Engine* Engine::TryCurrent() { return g_current; }
+Engine* Engine::TryCurrent() {
+    return g_current;
+}
 
 // --- scenes -----------------------------------------------------------------
 
@@ -67,7 +69,9 @@ void Engine::RegisterScene(const std::string& name, std::function<bool(Engine&, 
     _sceneBuilders[name] = std::move(build);
 }
 
-bool Engine::HasScene(const std::string& name) const { return _sceneBuilders.count(name) != 0; }
+bool Engine::HasScene(const std::string& name) const {
+    return _sceneBuilders.count(name) != 0;
+}
 
 void Engine::LoadScene(const std::string& name) {
     if (!HasScene(name)) {
@@ -77,7 +81,9 @@ void Engine::LoadScene(const std::string& name) {
     _pendingScene = name;
 }
 
-std::vector<Scene*> Engine::LoadedScenes() const { return {_active.get(), _persistent.get()}; }
+std::vector<Scene*> Engine::LoadedScenes() const {
+    return {_active.get(), _persistent.get()};
+}
 
 void Engine::UnloadActiveScene() {
     for (GameObject* root : _active->Roots()) DestroyNow(*root);
@@ -132,8 +138,8 @@ GameObject& Engine::Instantiate(const GameObject& original, Transform* parent) {
     return copy;
 }
 
-GameObject& Engine::Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
-                                Transform* parent) {
+GameObject& Engine::Instantiate(const GameObject& original, const glm::vec3& position,
+                                const glm::quat& rotation, Transform* parent) {
     ObjectCopier copier;
     auto root = copier.Copy(original);
     GameObject& copy = *root;
@@ -209,7 +215,8 @@ void Engine::DeactivateTree(GameObject& root) {
     std::function<void(GameObject&)> collect = [&](GameObject& o) {
         if (!o.IsAlive() || (&o != &root && !o._activeSelf)) return;
         objects.push_back(&o);
-        for (Transform* child : std::vector<Transform*>(o._transform.Children())) collect(child->GetGameObject());
+        for (Transform* child : std::vector<Transform*>(o._transform.Children()))
+            collect(child->GetGameObject());
     };
     collect(root);
     for (GameObject* object : objects) {
@@ -236,7 +243,8 @@ namespace {
 
 /// Moves `object`'s owning pointer out of `owners` (if there) into `dead`.
 template <class T>
-void MoveToDead(std::vector<std::unique_ptr<T>>& owners, const T& object, std::vector<std::unique_ptr<T>>& dead) {
+void MoveToDead(std::vector<std::unique_ptr<T>>& owners, const T& object,
+                std::vector<std::unique_ptr<T>>& dead) {
     auto it = std::find_if(owners.begin(), owners.end(), [&](const auto& o) { return o.get() == &object; });
     if (it == owners.end()) return;
     dead.push_back(std::move(*it));
@@ -279,8 +287,8 @@ void Engine::DestroyNow(GameObject& object) {
 void Engine::DestroyNow(Component& component) {
     if (component._destroyed) return;
     if (&component == &component.GetGameObject().GetTransform()) {
-        Log::Error("a Transform cannot be destroyed on its own; destroy '" + component.GetGameObject().Name() +
-                   "' instead");
+        Log::Error("a Transform cannot be destroyed on its own; destroy '" +
+                   component.GetGameObject().Name() + "' instead");
         return;
     }
     GameObject& object = component.GetGameObject();
@@ -406,7 +414,8 @@ void Engine::Frame(float realDelta) {
     // Step k after the origin runs once game time reaches origin + k * 0.02 (a
     // tiny tolerance absorbs rounding so 60 fps frames land on the same steps
     // every run, whatever the origin).
-    while (static_cast<double>(_stepsSinceOrigin + 1) * FIXED_STEP <= (_time - _stepOrigin) + 1e-6) FixedStep();
+    while (static_cast<double>(_stepsSinceOrigin + 1) * FIXED_STEP <= (_time - _stepOrigin) + 1e-6)
+        FixedStep();
 
     for (EngineSystem* system : std::vector<EngineSystem*>(_systems)) system->Input();
     for (EngineSystem* system : std::vector<EngineSystem*>(_systems)) system->PollServices();

@@ -30,13 +30,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThreadQueue.h"
@@ -221,7 +220,7 @@ private:
     FrameTime _clock;
     double _time = 0.0;
     double _unscaledTime = 0.0;
-    double _stepOrigin = 0.0;            // game time the fixed steps count from, seconds
+    double _stepOrigin = 0.0;  // game time the fixed steps count from, seconds
     std::uint64_t _stepsSinceOrigin = 0;
     bool _paused = false;
     bool _inFrame = false;

@@ -17,12 +17,11 @@
 // `VisitFields(FieldVisitor&)` member, and std::vector of any of these.
 
 #include <cstddef>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Object.h"
 
@@ -72,7 +71,10 @@ public:
 };
 
 template <class T>
-concept Record = requires(T& t, FieldVisitor& v) { t.VisitFields(v); } && !std::is_pointer_v<T>;
+concept Record = requires(T& t, FieldVisitor& v) {
+    t.VisitFields(v);
+}
+&&!std::is_pointer_v<T>;
 
 class FieldVisitor {
 public:

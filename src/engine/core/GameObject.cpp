@@ -7,7 +7,9 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name) : _name(std::move(name)) { _transform._gameObject = this; }
+GameObject::GameObject(std::string name) : _name(std::move(name)) {
+    _transform._gameObject = this;
+}
 
 GameObject::~GameObject() {
     MarkDestroyed();
@@ -26,7 +28,9 @@ void GameObject::SetLayer(int layer) {
     _layer = layer;
 }
 
-Scene* GameObject::GetScene() const { return _scene; }
+Scene* GameObject::GetScene() const {
+    return _scene;
+}
 
 bool GameObject::ActiveInHierarchy() const {
     if (!_scene || _destroyed) return false;
@@ -42,8 +46,10 @@ void GameObject::SetActive(bool active) {
     const bool now = ActiveInHierarchy();
     if (was == now) return;
     if (Engine* engine = Engine::TryCurrent()) {
-        if (now) engine->ActivateTree(*this);
-        else engine->DeactivateTree(*this);
+        if (now)
+            engine->ActivateTree(*this);
+        else
+            engine->DeactivateTree(*this);
     }
 }
 
@@ -87,7 +93,8 @@ void GameObject::VisitTree(bool includeInactive, const std::function<bool(const 
     VisitTreeImpl(includeInactive, visit);
 }
 
-bool GameObject::VisitTreeImpl(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const {
+bool GameObject::VisitTreeImpl(bool includeInactive,
+                               const std::function<bool(const GameObject&)>& visit) const {
     if (_destroyed) return true;
     if (!includeInactive && !_activeSelf) return true;
     if (!visit(*this)) return false;

@@ -50,10 +50,7 @@ public:
     Ref(T* target) { Reset(target); }
     Ref(T& target) { Reset(&target); }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) {
-        Reset(other.Get());
-    }
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) { Reset(other.Get()); }
 
     /// The target, or null when never set or destroyed.
     T* Get() const { return (_anchor && _anchor->target) ? _ptr : nullptr; }
@@ -78,8 +75,10 @@ public:
         } else {
             object = dynamic_cast<const Object*>(target);
         }
-        if (object) _anchor = object->GetAnchor();
-        else _ptr = nullptr;
+        if (object)
+            _anchor = object->GetAnchor();
+        else
+            _ptr = nullptr;
     }
 
     /// The object the handle points to (for serialisation and remapping).

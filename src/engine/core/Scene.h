@@ -27,8 +27,7 @@ public:
     template <class T>
     T& Extension() {
         auto it = _extensions.find(typeid(T));
-        if (it == _extensions.end())
-            it = _extensions.emplace(typeid(T), std::make_shared<T>(*this)).first;
+        if (it == _extensions.end()) it = _extensions.emplace(typeid(T), std::make_shared<T>(*this)).first;
         return *static_cast<T*>(it->second.get());
     }
     template <class T>

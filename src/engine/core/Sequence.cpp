@@ -42,11 +42,17 @@ std::coroutine_handle<> Sequence::await_suspend(Handle parent) noexcept {
     return _handle;
 }
 
-void NextFrame::await_suspend(Sequence::Handle h) { h.promise().state->scheduler->WaitFrame(h); }
+void NextFrame::await_suspend(Sequence::Handle h) {
+    h.promise().state->scheduler->WaitFrame(h);
+}
 
-void Seconds::await_suspend(Sequence::Handle h) { h.promise().state->scheduler->WaitSeconds(h, seconds); }
+void Seconds::await_suspend(Sequence::Handle h) {
+    h.promise().state->scheduler->WaitSeconds(h, seconds);
+}
 
-void NextPhysicsStep::await_suspend(Sequence::Handle h) { h.promise().state->scheduler->WaitPhysicsStep(h); }
+void NextPhysicsStep::await_suspend(Sequence::Handle h) {
+    h.promise().state->scheduler->WaitPhysicsStep(h);
+}
 
 void Until::await_suspend(Sequence::Handle h) {
     h.promise().state->scheduler->WaitUntil(h, std::move(predicate));

@@ -80,11 +80,15 @@ void SequenceScheduler::Register(Sequence::Handle h, Wait wait) {
     wait.state = state;
     wait.handle = h;
     wait.frame = _engine.Time().frameCount;
-    if (wait.kind == WaitKind::PhysicsStep) _stepWaits.push_back(std::move(wait));
-    else _frameWaits.push_back(std::move(wait));
+    if (wait.kind == WaitKind::PhysicsStep)
+        _stepWaits.push_back(std::move(wait));
+    else
+        _frameWaits.push_back(std::move(wait));
 }
 
-void SequenceScheduler::WaitFrame(Sequence::Handle h) { Register(h, MakeWait(WaitKind::Frame)); }
+void SequenceScheduler::WaitFrame(Sequence::Handle h) {
+    Register(h, MakeWait(WaitKind::Frame));
+}
 
 void SequenceScheduler::WaitSeconds(Sequence::Handle h, float seconds) {
     Wait wait = MakeWait(WaitKind::Seconds);
@@ -126,11 +130,14 @@ void SequenceScheduler::ResumeFrameWaits() {
         bool ready = wait.frame < frame && !OwnerBlocks(*wait.state);
         if (ready && wait.kind == WaitKind::Seconds) ready = now + TIME_TOLERANCE >= wait.wakeTime;
         if (ready && wait.kind == WaitKind::Until) ready = !wait.predicate || wait.predicate();
-        if (ready) Resume(wait);
-        else kept.push_back(std::move(wait));
+        if (ready)
+            Resume(wait);
+        else
+            kept.push_back(std::move(wait));
     }
     // Waits registered while resuming go after the ones still pending.
-    kept.insert(kept.end(), std::make_move_iterator(_frameWaits.begin()), std::make_move_iterator(_frameWaits.end()));
+    kept.insert(kept.end(), std::make_move_iterator(_frameWaits.begin()),
+                std::make_move_iterator(_frameWaits.end()));
     _frameWaits.swap(kept);
 }
 
@@ -145,17 +152,25 @@ void SequenceScheduler::ResumePhysicsStepWaits() {
             Stop(wait.state);
             continue;
         }
-        if (wait.frame < frame && !OwnerBlocks(*wait.state)) Resume(wait);
-        else kept.push_back(std::move(wait));
+        if (wait.frame < frame && !OwnerBlocks(*wait.state))
+            Resume(wait);
+        else
+            kept.push_back(std::move(wait));
     }
-    kept.insert(kept.end(), std::make_move_iterator(_stepWaits.begin()), std::make_move_iterator(_stepWaits.end()));
+    kept.insert(kept.end(), std::make_move_iterator(_stepWaits.begin()),
+                std::make_move_iterator(_stepWaits.end()));
     _stepWaits.swap(kept);
 }
 
-void SequenceScheduler::Invoke(Component& owner, const std::string& name, float delay, std::function<void()> call) {
-    DelayedCall entry{Ref<Component>(&owner), &owner, name,
+void SequenceScheduler::Invoke(Component& owner, const std::string& name, float delay,
+                               std::function<void()> call) {
+    DelayedCall entry{Ref<Component>(&owner),
+                      &owner,
+                      name,
                       static_cast<double>(_engine.Time().time) + std::max(0.0f, delay),
-                      _engine.Time().frameCount, _nextOrder++, std::move(call)};
+                      _engine.Time().frameCount,
+                      _nextOrder++,
+                      std::move(call)};
     _calls.push_back(std::move(entry));
 }
 
@@ -185,8 +200,10 @@ void SequenceScheduler::RunDelayedCalls() {
     std::vector<DelayedCall> later;
     for (auto& call : _calls) {
         if (call.cancelled || !call.owner) continue;
-        if (call.frame < frame && now + TIME_TOLERANCE >= call.dueTime) _dueBatch.push_back(std::move(call));
-        else later.push_back(std::move(call));
+        if (call.frame < frame && now + TIME_TOLERANCE >= call.dueTime)
+            _dueBatch.push_back(std::move(call));
+        else
+            later.push_back(std::move(call));
     }
     _calls.swap(later);
     // _calls was kept in scheduling order, so the batch is too.

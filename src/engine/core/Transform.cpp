@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
@@ -54,9 +53,13 @@ void Transform::SetLocalScale(const glm::vec3& scale) {
     Touch();
 }
 
-glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(_localRotation); }
+glm::vec3 Transform::LocalEulerAngles() const {
+    return QuatToEuler(_localRotation);
+}
 
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    SetLocalRotation(EulerToQuat(degrees));
+}
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
@@ -64,7 +67,9 @@ glm::mat4 Transform::LocalToWorldMatrix() const {
     return _parent ? _parent->LocalToWorldMatrix() * local : local;
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+glm::mat4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 glm::vec3 Transform::Position() const {
     if (!_parent) return _localPosition;
@@ -83,16 +88,22 @@ void Transform::SetRotation(const glm::quat& rotation) {
     SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * rotation : rotation);
 }
 
-glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
+glm::vec3 Transform::EulerAngles() const {
+    return QuatToEuler(Rotation());
+}
 
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(EulerToQuat(degrees));
+}
 
 void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
     SetPosition(position);
     SetRotation(rotation);
 }
 
-glm::vec3 Transform::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }
+glm::vec3 Transform::LossyScale() const {
+    return _parent ? _parent->LossyScale() * _localScale : _localScale;
+}
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
     const glm::vec3 direction = target - Position();
@@ -103,7 +114,9 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
     SetRotation(glm::quatLookAtLH(forward, upHint));
 }
 
-void Transform::Rotate(const glm::vec3& eulerDegrees) { SetLocalRotation(_localRotation * EulerToQuat(eulerDegrees)); }
+void Transform::Rotate(const glm::vec3& eulerDegrees) {
+    SetLocalRotation(_localRotation * EulerToQuat(eulerDegrees));
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     glm::vec3 p = _localPosition + _localRotation * (_localScale * local);
@@ -168,7 +181,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     if (worldPositionStays) {
         _localPosition = parent ? parent->InverseTransformPoint(worldPosition) : worldPosition;
-        _localRotation = parent ? glm::normalize(glm::inverse(parent->Rotation()) * worldRotation) : worldRotation;
+        _localRotation =
+            parent ? glm::normalize(glm::inverse(parent->Rotation()) * worldRotation) : worldRotation;
         const glm::vec3 parentScale = parent ? parent->LossyScale() : glm::vec3(1.0f);
         auto safeDiv = [](float a, float b) { return b == 0.0f ? a : a / b; };
         _localScale = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
@@ -178,8 +192,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     const bool isActive = self.ActiveInHierarchy();
     if (Engine* engine = Engine::TryCurrent(); engine && self._scene && wasActive != isActive) {
-        if (isActive) engine->ActivateTree(self);
-        else engine->DeactivateTree(self);
+        if (isActive)
+            engine->ActivateTree(self);
+        else
+            engine->DeactivateTree(self);
     }
 }
 
@@ -205,7 +221,9 @@ namespace {
 std::uint64_t g_poseClock = 0;  // main thread only
 }  // namespace
 
-void Transform::Touch() { _version = ++g_poseClock; }
+void Transform::Touch() {
+    _version = ++g_poseClock;
+}
 
 std::uint64_t Transform::PoseVersion() const {
     std::uint64_t newest = 0;

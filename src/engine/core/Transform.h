@@ -6,11 +6,10 @@
 // Yaw 90 faces +x; yaw 180 faces the camera (which looks along +z).
 
 #include <cstdint>
-#include <string_view>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 

@@ -1,7 +1,6 @@
 #include "engine/physics/BodyFrame.h"
 
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
@@ -12,7 +11,9 @@ namespace {
 // composed rotations is around 1e-7).
 constexpr float PURE_TURN_TOLERANCE = 1e-5f;
 
-glm::quat TurnZ(float angle) { return glm::quat(std::cos(angle * 0.5f), 0.0f, 0.0f, std::sin(angle * 0.5f)); }
+glm::quat TurnZ(float angle) {
+    return glm::quat(std::cos(angle * 0.5f), 0.0f, 0.0f, std::sin(angle * 0.5f));
+}
 
 float NormalizeAngle(float angle) {
     constexpr float PI = 3.14159265358979323846f;
@@ -23,7 +24,8 @@ float NormalizeAngle(float angle) {
 
 }  // namespace
 
-BodyFrame BodyFrame::FromPose(const glm::vec3& position, const glm::quat& rotation, const glm::quat& previousSwing) {
+BodyFrame BodyFrame::FromPose(const glm::vec3& position, const glm::quat& rotation,
+                              const glm::quat& previousSwing) {
     const glm::quat turn = rotation * glm::conjugate(previousSwing);
     if (std::abs(turn.x) < PURE_TURN_TOLERANCE && std::abs(turn.y) < PURE_TURN_TOLERANCE) {
         BodyFrame frame;
@@ -42,12 +44,15 @@ BodyFrame BodyFrame::FromPose(const glm::vec3& position, const glm::quat& rotati
     BodyFrame frame;
     frame.Position = {position.x, position.y};
     const glm::quat q = glm::normalize(rotation);
-    frame.Angle = (std::abs(q.w) + std::abs(q.z) < 1e-6f) ? 0.0f : NormalizeAngle(2.0f * std::atan2(q.z, q.w));
+    frame.Angle =
+        (std::abs(q.w) + std::abs(q.z) < 1e-6f) ? 0.0f : NormalizeAngle(2.0f * std::atan2(q.z, q.w));
     frame.Swing = glm::normalize(TurnZ(-frame.Angle) * q);
     return frame;
 }
 
-glm::quat BodyFrame::RotationWith(float angle) const { return TurnZ(angle) * Swing; }
+glm::quat BodyFrame::RotationWith(float angle) const {
+    return TurnZ(angle) * Swing;
+}
 
 glm::mat4 BodyFrame::ToWorld() const {
     const glm::mat4 translate = glm::translate(glm::mat4(1.0f), glm::vec3(Position, 0.0f));

@@ -23,7 +23,8 @@ struct BodyFrame {
     /// Splits a world pose. When `rotation` differs from `previousSwing` only
     /// by a turn about z, `previousSwing` is kept exactly, so a body that only
     /// turns in the plane never changes its shapes.
-    static BodyFrame FromPose(const glm::vec3& position, const glm::quat& rotation, const glm::quat& previousSwing);
+    static BodyFrame FromPose(const glm::vec3& position, const glm::quat& rotation,
+                              const glm::quat& previousSwing);
     /// Splits a world pose with no earlier swing to keep.
     static BodyFrame FromPose(const glm::vec3& position, const glm::quat& rotation);
 

@@ -10,9 +10,8 @@
 // collides with nothing.
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/physics/BodyFrame.h"
@@ -85,16 +84,16 @@ private:
 
     // Managed by PhysicsWorld.
     PhysicsWorld* _world = nullptr;
-    std::uint32_t _id = 0;                   // identity in contact pairs
-    std::size_t _index = 0;                  // position in the world's list
-    RigidBody* _body = nullptr;              // attached rigid body
-    b2Body* _ownBody = nullptr;              // static or kinematic body of a collider without a rigid body
+    std::uint32_t _id = 0;       // identity in contact pairs
+    std::size_t _index = 0;      // position in the world's list
+    RigidBody* _body = nullptr;  // attached rigid body
+    b2Body* _ownBody = nullptr;  // static or kinematic body of a collider without a rigid body
     BodyFrame _ownFrame;
     glm::vec3 _ownScale{1.0f};
-    std::uint64_t _syncedVersion = 0;        // own PoseVersion (own body) or relative to the rigid body
+    std::uint64_t _syncedVersion = 0;  // own PoseVersion (own body) or relative to the rigid body
     std::vector<b2Fixture*> _fixtures;
-    int _layer = 0;                          // layer the contact filter saw
-    bool _pending = false;                   // waiting to be attached
+    int _layer = 0;         // layer the contact filter saw
+    bool _pending = false;  // waiting to be attached
 };
 
 }  // namespace engine

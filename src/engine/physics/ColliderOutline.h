@@ -1,9 +1,8 @@
 #pragma once
 // Debug drawing: the shapes physics simulates, as world-space outlines.
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace engine {
 

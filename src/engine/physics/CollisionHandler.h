@@ -14,9 +14,8 @@
 // step is delivered even when a handler disables a collider on the way; an
 // event whose other collider has been destroyed is dropped.
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #include "engine/physics/ContactTracker.h"
 
-#include <algorithm>
-
 #include <box2d/b2_body.h>
 #include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
+
+#include <algorithm>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -125,7 +125,9 @@ ContactTracker::PairState& ContactTracker::Track(const Collider& a, const Collid
     return it->second;
 }
 
-void ContactTracker::RecordTriggerEntry(Collider& a, Collider& b) { _events.push_back(MakeEvent(true, a, b)); }
+void ContactTracker::RecordTriggerEntry(Collider& a, Collider& b) {
+    _events.push_back(MakeEvent(true, a, b));
+}
 
 void ContactTracker::BeginContact(b2Contact* contact) {
     b2Fixture* fixtureA = contact->GetFixtureA();
@@ -190,7 +192,8 @@ bool ContactTracker::IsTracked(const Collider& a, const Collider& b) const {
 }
 
 void ContactTracker::Forget(const Collider& collider) {
-    std::erase_if(_ignored, [&](const auto& pair) { return pair.first == &collider || pair.second == &collider; });
+    std::erase_if(_ignored,
+                  [&](const auto& pair) { return pair.first == &collider || pair.second == &collider; });
     const std::uint64_t id = collider._id;
     std::erase_if(_pairs, [id](const auto& entry) {
         return (entry.first & 0xFFFFFFFFu) == id || (entry.first >> 32) == id;
@@ -200,8 +203,10 @@ void ContactTracker::Forget(const Collider& collider) {
 void ContactTracker::EndStep() {
     for (auto it = _pairs.begin(); it != _pairs.end();) {
         it->second.Swept = false;
-        if (it->second.Held()) ++it;
-        else it = _pairs.erase(it);
+        if (it->second.Held())
+            ++it;
+        else
+            it = _pairs.erase(it);
     }
 }
 

@@ -11,13 +11,13 @@
 // touches does not enter again. Only Box2D callbacks run inside b2World::Step,
 // and they only record.
 
+#include <box2d/b2_math.h>
+#include <box2d/b2_world_callbacks.h>
+
 #include <cstdint>
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-#include <box2d/b2_world_callbacks.h>
-#include <box2d/b2_math.h>
 
 #include "engine/core/Object.h"
 

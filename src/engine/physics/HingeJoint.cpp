@@ -51,7 +51,9 @@ void HingeJoint::SetEnableCollision(bool enable) {
     Changed();
 }
 
-glm::vec3 HingeJoint::WorldAnchor() const { return GetTransform().TransformPoint(_anchor); }
+glm::vec3 HingeJoint::WorldAnchor() const {
+    return GetTransform().TransformPoint(_anchor);
+}
 
 glm::vec3 HingeJoint::WorldConnectedAnchor() const {
     if (RigidBody* body = _connectedBody.Get()) return body->GetTransform().TransformPoint(_connectedAnchor);

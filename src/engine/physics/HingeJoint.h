@@ -12,9 +12,8 @@
 //
 // A change of the body's scale rebuilds the joint but keeps its connection.
 
-#include <optional>
-
 #include <glm/glm.hpp>
+#include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"

@@ -7,8 +7,9 @@
 
 namespace engine {
 
-std::optional<RaycastHit> Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                           std::uint32_t layerMask, QueryTriggers triggers) {
+std::optional<RaycastHit> Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                           float maxDistance, std::uint32_t layerMask,
+                                           QueryTriggers triggers) {
     Engine* engine = Engine::TryCurrent();
     if (!engine) return std::nullopt;
     std::optional<RaycastHit> closest;
@@ -24,8 +25,8 @@ std::optional<RaycastHit> Physics::Raycast(const glm::vec3& origin, const glm::v
 static_assert(Physics::MAX_RAY_DISTANCE == PhysicsWorld::MAX_RAY_DISTANCE);
 
 std::optional<RaycastHit> Physics::RaycastIn(const GameObject& object, const glm::vec3& origin,
-                                             const glm::vec3& direction, float maxDistance, std::uint32_t layerMask,
-                                             QueryTriggers triggers) {
+                                             const glm::vec3& direction, float maxDistance,
+                                             std::uint32_t layerMask, QueryTriggers triggers) {
     PhysicsWorld* world = PhysicsWorld::Of(object);
     if (!world) return std::nullopt;
     return world->Raycast(origin, direction, maxDistance, layerMask, triggers);

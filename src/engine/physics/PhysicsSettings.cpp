@@ -1,9 +1,8 @@
 #include "engine/physics/PhysicsSettings.h"
 
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/log/Log.h"
 
@@ -47,8 +46,10 @@ PhysicsSettings PhysicsSettings::FromJson(const nlohmann::json& json, const std:
     }
 
     if (auto it = json.find("queriesHitTriggers"); it != json.end()) {
-        if (it->is_boolean()) settings.QueriesHitTriggers = it->get<bool>();
-        else Log::Error("physics settings '{}': 'queriesHitTriggers' must be true or false", source);
+        if (it->is_boolean())
+            settings.QueriesHitTriggers = it->get<bool>();
+        else
+            Log::Error("physics settings '{}': 'queriesHitTriggers' must be true or false", source);
     }
 
     auto matrix = json.find("layerCollisionMatrix");
@@ -65,9 +66,10 @@ PhysicsSettings PhysicsSettings::FromJson(const nlohmann::json& json, const std:
         if (valid)
             for (char c : *text) valid = valid && (c == '0' || c == '1');
         if (!valid) {
-            Log::Error("physics settings '{}': 'layerCollisionMatrix' row {} must be {} characters of 0 and 1; "
-                       "layer {} collides with everything",
-                       source, row, LAYER_COUNT, row);
+            Log::Error(
+                "physics settings '{}': 'layerCollisionMatrix' row {} must be {} characters of 0 and 1; "
+                "layer {} collides with everything",
+                source, row, LAYER_COUNT, row);
             continue;
         }
         std::uint32_t mask = 0;
@@ -80,9 +82,10 @@ PhysicsSettings PhysicsSettings::FromJson(const nlohmann::json& json, const std:
             const bool ab = (settings.CollisionMasks[a] >> b) & 1u;
             const bool ba = (settings.CollisionMasks[b] >> a) & 1u;
             if (ab != ba)
-                Log::Warning("physics settings '{}': layers {} and {} disagree in 'layerCollisionMatrix'; they do "
-                             "not collide",
-                             source, a, b);
+                Log::Warning(
+                    "physics settings '{}': layers {} and {} disagree in 'layerCollisionMatrix'; they do "
+                    "not collide",
+                    source, a, b);
         }
     return settings;
 }

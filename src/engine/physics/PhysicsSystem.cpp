@@ -25,7 +25,9 @@ PhysicsSystem::~PhysicsSystem() {
     g_current = nullptr;
 }
 
-PhysicsSystem* PhysicsSystem::TryCurrent() { return g_current; }
+PhysicsSystem* PhysicsSystem::TryCurrent() {
+    return g_current;
+}
 
 void PhysicsSystem::SetSettings(const PhysicsSettings& settings) {
     _settings = settings;

@@ -1,10 +1,10 @@
 // PhysicsWorld: the world, its settings and the physics step.
 #include "engine/physics/PhysicsWorld.h"
 
-#include <algorithm>
-
 #include <box2d/b2_collision.h>
 #include <box2d/b2_fixture.h>
+
+#include <algorithm>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -17,8 +17,7 @@
 
 namespace engine {
 
-PhysicsWorld::PhysicsWorld(Scene& scene)
-    : _scene(scene), _tracker(_settings), _world(b2Vec2(0.0f, GRAVITY)) {
+PhysicsWorld::PhysicsWorld(Scene& scene) : _scene(scene), _tracker(_settings), _world(b2Vec2(0.0f, GRAVITY)) {
     if (PhysicsSystem* system = PhysicsSystem::TryCurrent()) _settings = system->Settings();
     _world.SetContactListener(&_tracker);
     _world.SetContactFilter(&_tracker);
@@ -113,8 +112,10 @@ void PhysicsWorld::InheritIgnoredPairs(const Collider& from, Collider& to) {
     if (to._world != this) return;
     std::vector<Collider*> others;
     for (const auto& [x, y] : _tracker.IgnoredPairs()) {
-        if (x == &from) others.push_back(y);
-        else if (y == &from) others.push_back(x);
+        if (x == &from)
+            others.push_back(y);
+        else if (y == &from)
+            others.push_back(x);
     }
     for (Collider* other : others) IgnoreUntilApart(*other, to);
 }
@@ -132,7 +133,8 @@ void PhysicsWorld::ReleaseApartPairs() {
                 const b2Shape* sb = fb->GetShape();
                 for (int i = 0; i < sa->GetChildCount(); ++i)
                     for (int j = 0; j < sb->GetChildCount(); ++j)
-                        if (b2TestOverlap(sa, i, sb, j, fa->GetBody()->GetTransform(), fb->GetBody()->GetTransform()))
+                        if (b2TestOverlap(sa, i, sb, j, fa->GetBody()->GetTransform(),
+                                          fb->GetBody()->GetTransform()))
                             return true;
             }
         }
@@ -176,8 +178,10 @@ void PhysicsWorld::WriteBack() {
         if (!dragged && !turned && p.x == body->_frame.Position.x && p.y == body->_frame.Position.y) continue;
         Transform& t = body->GetTransform();
         const glm::vec3 position(p.x, p.y, t.Position().z);
-        if (turned || dragged) t.SetPositionAndRotation(position, body->_frame.RotationWith(angle));
-        else t.SetPosition(position);
+        if (turned || dragged)
+            t.SetPositionAndRotation(position, body->_frame.RotationWith(angle));
+        else
+            t.SetPosition(position);
         body->_frame.Position = {p.x, p.y};
         body->_frame.Angle = angle;
         body->_writtenThisStep = true;

@@ -26,13 +26,13 @@
 // PhysicsWorldQueries.cpp (ray casts and outlines). Game code includes
 // Physics.h, which keeps Box2D out of its headers.
 
+#include <box2d/b2_world.h>
+
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include <box2d/b2_world.h>
-#include <glm/glm.hpp>
 
 #include "engine/physics/ColliderOutline.h"
 #include "engine/physics/ContactTracker.h"
@@ -82,7 +82,8 @@ public:
     /// the unit direction's x-y part, and a direction along z hits nothing. A
     /// collider hit counts when its object's layer is in `layerMask`.
     std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                      std::uint32_t layerMask, QueryTriggers triggers = QueryTriggers::UseSettings);
+                                      std::uint32_t layerMask,
+                                      QueryTriggers triggers = QueryTriggers::UseSettings);
 
     /// Keeps `a` and `b` (both in this world) from colliding with each other
     /// until none of the shapes of one overlaps one of the other (their skins

@@ -1,15 +1,14 @@
 // Rigid bodies of PhysicsWorld: entering and leaving the world, settings, mass, pose sync.
-#include "engine/physics/PhysicsWorld.h"
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_joint.h>
 
 #include <algorithm>
 #include <cassert>
 
-#include <box2d/b2_fixture.h>
-#include <box2d/b2_joint.h>
-
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldHelpers.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/TriggerScanner.h"
@@ -117,7 +116,8 @@ void PhysicsWorld::ApplyMass(RigidBody& body) {
     }
     const float mass = std::max(body._mass, 1e-6f);
     const float density = area > 0.0f ? mass / area : 0.0f;
-    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->SetDensity(f->IsSensor() ? 0.0f : density);
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+        f->SetDensity(f->IsSensor() ? 0.0f : density);
     b->ResetMassData();
     if (area <= 0.0f) {
         b2MassData data;

@@ -1,16 +1,15 @@
 // Colliders of PhysicsWorld: attaching to the nearest body, fixtures, rebuilds, pose sync.
-#include "engine/physics/PhysicsWorld.h"
-
-#include <algorithm>
-#include <cassert>
-
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_polygon_shape.h>
 
+#include <algorithm>
+#include <cassert>
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldHelpers.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/TriggerScanner.h"
@@ -22,7 +21,8 @@ using namespace physics_world;
 RigidBody* PhysicsWorld::NearestBody(const Collider& collider) const {
     for (const Transform* t = &collider.GetTransform(); t; t = t->Parent())
         for (const auto& component : t->GetGameObject().Components())
-            if (auto* body = dynamic_cast<RigidBody*>(component.get()); body && body->_world == this) return body;
+            if (auto* body = dynamic_cast<RigidBody*>(component.get()); body && body->_world == this)
+                return body;
     return nullptr;
 }
 
@@ -106,8 +106,9 @@ void PhysicsWorld::Detach(Collider& collider) {
 void PhysicsWorld::BuildFixtures(Collider& collider) {
     b2Body* target = collider._body ? collider._body->_body : collider._ownBody;
     if (!target) return;
-    const BodyFrame frame = collider._body ? CurrentFrame(collider._body->GetTransform(), collider._body->_frame.Swing)
-                                           : CurrentFrame(collider.GetTransform(), collider._ownFrame.Swing);
+    const BodyFrame frame = collider._body
+                                ? CurrentFrame(collider._body->GetTransform(), collider._body->_frame.Swing)
+                                : CurrentFrame(collider.GetTransform(), collider._ownFrame.Swing);
     std::vector<PlanarShape> shapes;
     collider.BuildShapes(IntoFrame(frame, collider.GetTransform()), shapes);
     for (const PlanarShape& shape : shapes) {

@@ -2,9 +2,9 @@
 // Helpers shared by the sources of PhysicsWorld (world and step, bodies,
 // colliders, hinges): conversions into Box2D and into a body's 2D frame.
 
-#include <cstdint>
-
 #include <box2d/b2_math.h>
+
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -15,7 +15,9 @@
 
 namespace engine::physics_world {
 
-inline b2Vec2 ToB2(const glm::vec2& v) { return {v.x, v.y}; }
+inline b2Vec2 ToB2(const glm::vec2& v) {
+    return {v.x, v.y};
+}
 
 /// The 2D frame of `transform`'s pose, with `swing` as its rotation off the plane.
 inline BodyFrame CurrentFrame(const Transform& transform, const glm::quat& swing) {

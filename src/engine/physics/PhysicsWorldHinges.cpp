@@ -1,13 +1,12 @@
 // Hinges of PhysicsWorld: building, rebuilding and destroying revolute joints.
-#include "engine/physics/PhysicsWorld.h"
+#include <box2d/b2_revolute_joint.h>
 
 #include <cassert>
-
-#include <box2d/b2_revolute_joint.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldHelpers.h"
 #include "engine/physics/RigidBody.h"
 
@@ -77,7 +76,8 @@ void PhysicsWorld::BuildHinge(HingeJoint& hinge) {
     if (other && other->_world != this) return;  // waits for the connected body
     if (other == own) {
         if (!hinge._reportedSelfConnection)
-            Log::Error("hinge on '{}' is connected to its own body; it holds nothing", hinge.GetGameObject().Name());
+            Log::Error("hinge on '{}' is connected to its own body; it holds nothing",
+                       hinge.GetGameObject().Name());
         hinge._reportedSelfConnection = true;
         return;
     }

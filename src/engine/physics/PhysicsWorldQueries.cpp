@@ -1,15 +1,14 @@
 // Ray casts and debug outlines of PhysicsWorld.
-#include "engine/physics/PhysicsWorld.h"
-
-#include <algorithm>
-#include <cmath>
-
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_polygon_shape.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
@@ -19,7 +18,8 @@ class ClosestRay final : public b2RayCastCallback {
 public:
     ClosestRay(std::uint32_t mask, bool hitTriggers) : _mask(mask), _hitTriggers(hitTriggers) {}
 
-    float ReportFixture(b2Fixture* fixture, const b2Vec2& at, const b2Vec2& surfaceNormal, float atFraction) override {
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& at, const b2Vec2& surfaceNormal,
+                        float atFraction) override {
         auto* collider = reinterpret_cast<Collider*>(fixture->GetUserData().pointer);
         if (fixture->IsSensor() && !_hitTriggers) return -1.0f;
         const int layer = collider->GetGameObject().Layer();
@@ -46,7 +46,8 @@ private:
 }  // namespace
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                                float maxDistance, std::uint32_t layerMask, QueryTriggers triggers) {
+                                                float maxDistance, std::uint32_t layerMask,
+                                                QueryTriggers triggers) {
     const float length = glm::length(direction);
     if (!(length > 0.0f) || !std::isfinite(length) || !(maxDistance > 0.0f)) return std::nullopt;
     const glm::vec3 unit = direction / length;
@@ -95,7 +96,8 @@ std::vector<ColliderOutline> PhysicsWorld::Outlines() {
                 const b2Vec2 c = b2Mul(xf, circle->m_p);
                 for (int i = 0; i < CIRCLE_CORNERS; ++i) {
                     const float a = 2.0f * 3.14159265f * static_cast<float>(i) / CIRCLE_CORNERS;
-                    polygon.emplace_back(c.x + circle->m_radius * std::cos(a), c.y + circle->m_radius * std::sin(a), z);
+                    polygon.emplace_back(c.x + circle->m_radius * std::cos(a),
+                                         c.y + circle->m_radius * std::sin(a), z);
                 }
             } else {
                 const auto* shape = static_cast<const b2PolygonShape*>(fixture->GetShape());

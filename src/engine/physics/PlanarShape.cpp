@@ -41,7 +41,8 @@ float MinimumWidth(const std::vector<glm::vec2>& hull) {
         const float length = glm::length(edge);
         if (length <= 0.0f) continue;
         float farthest = 0.0f;
-        for (const glm::vec2& p : hull) farthest = std::max(farthest, std::abs(Cross(a, a + edge, p)) / length);
+        for (const glm::vec2& p : hull)
+            farthest = std::max(farthest, std::abs(Cross(a, a + edge, p)) / length);
         width = std::min(width, farthest);
     }
     return width;
@@ -98,4 +99,3 @@ bool AddCapsule(const glm::vec2& a, const glm::vec2& b, float radius, std::vecto
 }
 
 }  // namespace engine
-

@@ -4,10 +4,9 @@
 // polygon it cannot build into a 2×2 box; shapes thinner than
 // MIN_SHAPE_EXTENT are therefore never handed to it.
 
+#include <glm/glm.hpp>
 #include <span>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace engine {
 

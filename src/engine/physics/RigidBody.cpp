@@ -43,7 +43,9 @@ void RigidBody::SetFreezeRotation(bool freeze) {
     if (_body) _world->ApplyBodySettings(*this);
 }
 
-void RigidBody::SetMaxDepenetrationVelocity(float speed) { _maxDepenetrationVelocity = speed; }
+void RigidBody::SetMaxDepenetrationVelocity(float speed) {
+    _maxDepenetrationVelocity = speed;
+}
 
 void RigidBody::SetLinearDamping(float damping) {
     _linearDamping = damping;
@@ -81,7 +83,9 @@ void RigidBody::SetAngularVelocity(float degreesPerSecond) {
     _body->SetAwake(true);
 }
 
-bool RigidBody::IsSleeping() const { return _body && !_body->IsAwake(); }
+bool RigidBody::IsSleeping() const {
+    return _body && !_body->IsAwake();
+}
 
 void RigidBody::WakeUp() {
     if (_body) _body->SetAwake(true);

@@ -11,9 +11,8 @@
 //   rb.SetVelocity({0.0f, 10.0f, 0.0f});   // a spring's launch
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/physics/BodyFrame.h"
@@ -104,11 +103,11 @@ private:
     // Managed by PhysicsWorld.
     PhysicsWorld* _world = nullptr;
     b2Body* _body = nullptr;
-    BodyFrame _frame;                        // swing of the last sync
-    glm::vec3 _builtScale{1.0f};             // lossy scale the shapes were built for
-    std::uint64_t _syncedVersion = 0;        // Transform::PoseVersion after the last sync or write-back
-    std::vector<Collider*> _colliders;       // attached colliders
-    RigidBody* _parentBody = nullptr;        // nearest body above, for write-back order
+    BodyFrame _frame;                   // swing of the last sync
+    glm::vec3 _builtScale{1.0f};        // lossy scale the shapes were built for
+    std::uint64_t _syncedVersion = 0;   // Transform::PoseVersion after the last sync or write-back
+    std::vector<Collider*> _colliders;  // attached colliders
+    RigidBody* _parentBody = nullptr;   // nearest body above, for write-back order
     int _depth = 0;
     bool _writtenThisStep = false;
     bool _massDirty = false;

@@ -1,12 +1,12 @@
 #include "engine/physics/TriggerScanner.h"
 
-#include <algorithm>
-
 #include <box2d/b2_body.h>
 #include <box2d/b2_collision.h>
 #include <box2d/b2_distance.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
+
+#include <algorithm>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
@@ -40,8 +40,8 @@ bool Overlap(const b2Fixture& a, const b2Transform& ta, const b2Fixture& b, cons
 
 }  // namespace
 
-std::vector<std::pair<Collider*, Collider*>> TriggerScanner::FindUntrackedOverlaps(b2World& world,
-                                                                                   const ContactTracker& tracker) {
+std::vector<std::pair<Collider*, Collider*>> TriggerScanner::FindUntrackedOverlaps(
+    b2World& world, const ContactTracker& tracker) {
     std::vector<std::pair<Collider*, Collider*>> pairs;
     FixtureQuery query;
     for (b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
@@ -62,7 +62,8 @@ std::vector<std::pair<Collider*, Collider*>> TriggerScanner::FindUntrackedOverla
                     return (p.first == &self && p.second == &them) || (p.first == &them && p.second == &self);
                 });
                 if (seen) continue;
-                if (Overlap(*fixture, transform, *other, otherBody->GetTransform())) pairs.emplace_back(&self, &them);
+                if (Overlap(*fixture, transform, *other, otherBody->GetTransform()))
+                    pairs.emplace_back(&self, &them);
             }
         }
     }

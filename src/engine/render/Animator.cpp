@@ -225,7 +225,8 @@ const Animator::Binding& Animator::BindingOf(int index) {
     binding.bound = true;
     binding.slots.clear();
     if (clip)
-        for (const ClipCurve& curve : clip->curves) binding.slots.push_back(RestSlot(Resolve(curve.path), curve.property));
+        for (const ClipCurve& curve : clip->curves)
+            binding.slots.push_back(RestSlot(Resolve(curve.path), curve.property));
     return binding;
 }
 

@@ -6,8 +6,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/EnabledSet.h"
-#include "engine/render/ScreenProjection.h"
 #include "engine/render/Screen.h"
+#include "engine/render/ScreenProjection.h"
 
 namespace engine {
 

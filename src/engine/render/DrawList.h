@@ -11,10 +11,9 @@
 //   list.AddTexture("sprites/star.png", rect, uv, tint);
 //   list.AddText("Level 3", rect, 48.0f, white, TextAlign::Center);
 
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace engine {
 
@@ -92,7 +91,8 @@ public:
     }
 
     /// Textured rectangle: `uv` is (u0, v0, u1, v1) with v0 at the rectangle's bottom.
-    void AddTexture(const std::string& texture, const glm::vec4& rect, const glm::vec4& uv, const glm::vec4& tint) {
+    void AddTexture(const std::string& texture, const glm::vec4& rect, const glm::vec4& uv,
+                    const glm::vec4& tint) {
         DrawCommand command;
         command.kind = DrawKind::Texture;
         command.texture = texture;

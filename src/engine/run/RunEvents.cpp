@@ -7,12 +7,14 @@
 namespace engine {
 
 const std::vector<std::string>& RunEvents::Names() {
-    static const std::vector<std::string> NAMES{LEVEL_LOADED, GOAL,        DEAD, FELL,
-                                                CLEAR_SCREEN, FAIL_SCREEN, CUT,
-                                                AD_SHOWN,     AD_CLOSED,   AD_REWARD,
-                                                AWARD_PANEL,  SKIN_UNLOCKED,
-                                                CONSENT_SHOWN, CONSENT_ACCEPTED, RATING_DIALOG,
-                                                NOTIFICATION_SCHEDULED};
+    static const std::vector<std::string> NAMES{LEVEL_LOADED,  GOAL,
+                                                DEAD,          FELL,
+                                                CLEAR_SCREEN,  FAIL_SCREEN,
+                                                CUT,           AD_SHOWN,
+                                                AD_CLOSED,     AD_REWARD,
+                                                AWARD_PANEL,   SKIN_UNLOCKED,
+                                                CONSENT_SHOWN, CONSENT_ACCEPTED,
+                                                RATING_DIALOG, NOTIFICATION_SCHEDULED};
     return NAMES;
 }
 
@@ -37,7 +39,8 @@ void RunEvents::Add(std::string_view name, float time, int level, std::string_vi
     Add(name, time, level, stage, {});
 }
 
-void RunEvents::Add(std::string_view name, float time, int level, std::string_view stage, std::string_view kind) {
+void RunEvents::Add(std::string_view name, float time, int level, std::string_view stage,
+                    std::string_view kind) {
     _events.push_back(RunEvent{std::string(name), time, level, std::string(stage), std::string(kind)});
 }
 

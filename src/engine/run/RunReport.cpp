@@ -11,7 +11,9 @@ namespace {
 
 // A float as the shortest decimal that reads back to it (0.016666668, not
 // 0.01666666753590107), so the report shows the values the game used.
-double Shortest(float value) { return ShortestDouble(value); }
+double Shortest(float value) {
+    return ShortestDouble(value);
+}
 
 }  // namespace
 

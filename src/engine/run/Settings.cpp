@@ -27,7 +27,9 @@ void OverlayObject(nlohmann::json& base, const nlohmann::json& over) {
 
 }  // namespace
 
-void Settings::Overlay(const Settings& over) { OverlayObject(_root, over._root); }
+void Settings::Overlay(const Settings& over) {
+    OverlayObject(_root, over._root);
+}
 
 Settings::Settings() : _root(nlohmann::json::object()) {}
 

@@ -1,11 +1,10 @@
 #include <array>
-
 #include <cctype>
 
 #include "engine/services/IAnalytics.h"
 #include "engine/services/IBrowser.h"
-#include "engine/services/IReview.h"
 #include "engine/services/IRemoteConfig.h"
+#include "engine/services/IReview.h"
 
 namespace engine {
 
@@ -100,7 +99,8 @@ bool IBrowser::IsWebAddress(std::string_view url) {
     std::string scheme;
     const std::size_t colon = url.find("://");
     if (colon == std::string_view::npos) return false;
-    for (char c : url.substr(0, colon)) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : url.substr(0, colon))
+        scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (scheme != "http" && scheme != "https") return false;
     const std::string_view rest = url.substr(colon + 3);
     const std::size_t hostEnd = rest.find_first_of("/?#");

@@ -32,7 +32,8 @@ void WalkChildren(GameObject& object, const UiFrame& frame,
 std::vector<Canvas*> UiLayout::RootCanvases(const Engine& engine, UiTier tier) {
     std::vector<Canvas*> roots;
     for (Canvas* canvas : engine.FindObjectsOfType<Canvas>())
-        if (canvas->IsActiveAndEnabled() && canvas->IsRoot() && SystemOverlay::InTier(canvas->SortOrder(), tier))
+        if (canvas->IsActiveAndEnabled() && canvas->IsRoot() &&
+            SystemOverlay::InTier(canvas->SortOrder(), tier))
             roots.push_back(canvas);
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });

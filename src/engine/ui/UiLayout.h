@@ -42,7 +42,8 @@ public:
                            const std::function<void(GameObject&, const UiFrame&)>& visit);
     /// Visits every shown UI object of `tier` in drawing order with its frame.
     static void Walk(const Engine& engine, const glm::vec2& screen,
-                     const std::function<void(GameObject&, const UiFrame&)>& visit, UiTier tier = UiTier::All);
+                     const std::function<void(GameObject&, const UiFrame&)>& visit,
+                     UiTier tier = UiTier::All);
 };
 
 }  // namespace engine

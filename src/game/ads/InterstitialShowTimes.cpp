@@ -4,8 +4,12 @@
 
 namespace zorvell {
 
-int InterstitialShowTimes::Value() { return engine::Prefs::Current().GetInt(KEY, defaultValue); }
+int InterstitialShowTimes::Value() {
+    return engine::Prefs::Current().GetInt(KEY, defaultValue);
+}
 
-void InterstitialShowTimes::SetValue(int value) { engine::Prefs::Current().SetInt(KEY, value); }
+void InterstitialShowTimes::SetValue(int value) {
+    engine::Prefs::Current().SetInt(KEY, value);
+}
 
 }  // namespace zorvell

@@ -12,6 +12,8 @@ bool InterstitialTimer::CanShow() const {
     return GetEngine().Time().time - startedTime > interval;
 }
 
-void InterstitialTimer::StartTimer() { startedTime = GetEngine().Time().time; }
+void InterstitialTimer::StartTimer() {
+    startedTime = GetEngine().Time().time;
+}
 
 }  // namespace zorvell

@@ -12,7 +12,8 @@ std::optional<PlayArea> PlayAreaOf(const Stage& stage) {
         return zorvell::PlayArea{{authored.x, authored.y}, {authored.z, authored.w}};
     }
     std::optional<zorvell::PlayArea> area;
-    for (const engine::Collider* collider : stage.GetGameObject().GetComponentsInChildren<engine::Collider>()) {
+    for (const engine::Collider* collider :
+         stage.GetGameObject().GetComponentsInChildren<engine::Collider>()) {
         if (!collider->Enabled()) continue;
         glm::vec2 min, max;
         if (!collider->WorldBounds(min, max)) continue;

@@ -9,9 +9,8 @@
 //
 //   if (auto area = PlayAreaOf(stage)) camera.Frame(area->Min, area->Max);
 
-#include <optional>
-
 #include <glm/glm.hpp>
+#include <optional>
 
 namespace zorvell {
 

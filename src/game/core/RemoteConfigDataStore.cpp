@@ -79,7 +79,8 @@ void RemoteConfigDataStore::ApplyValues(const RemoteConfigValues& values) {
             InterstitialInterval.SetValue(seconds);
         } else {
             engine::Log::Error("{}: {} from the remote configuration is not a finite number; keeping {}",
-                               InterstitialInterval.PropertyName, interval.Value(), InterstitialInterval.Value());
+                               InterstitialInterval.PropertyName, interval.Value(),
+                               InterstitialInterval.Value());
         }
     } else {
         engine::Log::Error("{}: no number from the remote configuration ({}); keeping {}",
@@ -117,7 +118,8 @@ engine::IRemoteConfig* RemoteConfigDataStore::Service() const {
 void RemoteConfigDataStore::_Delay() {
     engine::IRemoteConfig* service = Service();
     if (!service) {
-        if (!_warnedNoService) engine::Log::Warning("RemoteConfigDataStore: no remote configuration service; the defaults stay");
+        if (!_warnedNoService)
+            engine::Log::Warning("RemoteConfigDataStore: no remote configuration service; the defaults stay");
         _warnedNoService = true;
         return;
     }
@@ -129,9 +131,10 @@ void RemoteConfigDataStore::_Delay() {
         },
         error);
     if (!started) {
-        engine::Log::Error("RemoteConfigDataStore: checking and fixing the remote configuration's dependencies "
-                           "failed: {}",
-                           error);
+        engine::Log::Error(
+            "RemoteConfigDataStore: checking and fixing the remote configuration's dependencies "
+            "failed: {}",
+            error);
         Invoke(DELAY, CHECK_RETRY_DELAY, [this] { _Delay(); });
     }
 }
@@ -140,8 +143,9 @@ void RemoteConfigDataStore::OnDependencyStatus(engine::DependencyStatus status) 
     if (status == engine::DependencyStatus::Available)
         engine::Log::Info("RemoteConfigDataStore: the dependency status is available");
     else
-        engine::Log::Error("RemoteConfigDataStore: could not resolve all remote configuration dependencies: {}",
-                           engine::DependencyStatusName(status));
+        engine::Log::Error(
+            "RemoteConfigDataStore: could not resolve all remote configuration dependencies: {}",
+            engine::DependencyStatusName(status));
     SetDefaults();
     FetchValues();
     ApplyValues();
@@ -166,9 +170,15 @@ void RemoteConfigDataStore::ApplyValues() {
 
 void RemoteConfigDataStore::VersionFetchComplete(engine::FetchOutcome outcome) {
     switch (outcome) {
-        case engine::FetchOutcome::Cancelled: engine::Log::Info("Fetch canceled."); break;
-        case engine::FetchOutcome::Failed: engine::Log::Info("Fetch encountered an error."); break;
-        case engine::FetchOutcome::Completed: engine::Log::Info("Fetch completed successfully!"); break;
+        case engine::FetchOutcome::Cancelled:
+            engine::Log::Info("Fetch canceled.");
+            break;
+        case engine::FetchOutcome::Failed:
+            engine::Log::Info("Fetch encountered an error.");
+            break;
+        case engine::FetchOutcome::Completed:
+            engine::Log::Info("Fetch completed successfully!");
+            break;
     }
     engine::IRemoteConfig* service = Service();
     if (!service) return;
@@ -180,9 +190,10 @@ void RemoteConfigDataStore::VersionFetchComplete(engine::FetchOutcome outcome) {
         case engine::LastFetchStatus::Failure:
             if (info.Reason == engine::FetchFailureReason::Throttled) {
                 const engine::IWallClock* clock = GetEngine().GetServices().Get<engine::IWallClock>();
-                engine::Log::Info("Fetch throttled until " +
-                                  engine::FormatLocalDateTime(clock ? *clock : engine::SystemWallClock::Instance(),
-                                                              info.ThrottledEndTime));
+                engine::Log::Info(
+                    "Fetch throttled until " +
+                    engine::FormatLocalDateTime(clock ? *clock : engine::SystemWallClock::Instance(),
+                                                info.ThrottledEndTime));
             } else if (info.Reason == engine::FetchFailureReason::Error) {
                 engine::Log::Info("Fetch failed for unknown reason");
             }
@@ -195,7 +206,8 @@ void RemoteConfigDataStore::VersionFetchComplete(engine::FetchOutcome outcome) {
             if (OnFetched && _mainContext) {
                 engine::Ref<RemoteConfigDataStore> self = this;
                 _mainContext->Post([self] {
-                    if (RemoteConfigDataStore* store = self.Get(); store && store->OnFetched) store->OnFetched();
+                    if (RemoteConfigDataStore* store = self.Get(); store && store->OnFetched)
+                        store->OnFetched();
                 });
             }
             return;

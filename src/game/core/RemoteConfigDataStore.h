@@ -35,10 +35,10 @@
 #include <variant>
 #include <vector>
 
-#include "game/core/RemoteConfigDataSet.h"
-#include "game/core/RemoteConfigValues.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/services/IRemoteConfig.h"
+#include "game/core/RemoteConfigDataSet.h"
+#include "game/core/RemoteConfigValues.h"
 #include "game/core/SingletonComponent.h"
 
 namespace zorvell {

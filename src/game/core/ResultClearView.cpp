@@ -16,7 +16,8 @@ void ResultClearView::Show() {
 
 void ResultClearView::Hide() {
     GetGameObject().SetActive(false);
-    if (engine::Button* button = _nextBtn.Get()) button->OnClick.RemoveListener(this, &ResultClearView::_onClickNext);
+    if (engine::Button* button = _nextBtn.Get())
+        button->OnClick.RemoveListener(this, &ResultClearView::_onClickNext);
     if (MediationAdManager* ads = MediationAdManager::Instance()) ads->HideMRECAds();
 }
 

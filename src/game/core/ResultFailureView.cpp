@@ -16,7 +16,8 @@ void ResultFailureView::Show() {
 
 void ResultFailureView::Hide() {
     GetGameObject().SetActive(false);
-    if (engine::Button* button = _retryBtn.Get()) button->OnClick.RemoveListener(this, &ResultFailureView::_onClickReplay);
+    if (engine::Button* button = _retryBtn.Get())
+        button->OnClick.RemoveListener(this, &ResultFailureView::_onClickReplay);
     if (MediationAdManager* ads = MediationAdManager::Instance()) ads->HideMRECAds();
 }
 

@@ -25,9 +25,8 @@
 // `GuideLine` (a hint drawing that the first cut hides) are read by the
 // cutting code through StageManager::Singleton->CurrentStage().
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"

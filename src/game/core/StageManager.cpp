@@ -1,11 +1,11 @@
 #include "game/core/StageManager.h"
 
+#include <fmt/format.h>
+
 #include <cassert>
 #include <cstdint>
 #include <limits>
 #include <memory>
-
-#include <fmt/format.h>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
@@ -50,13 +50,15 @@ void StageManager::Start() {
     if (const RemoteConfigDataStore* store = RemoteConfigDataStore::Instance()) {
         _stageNums = store->StageIdList.Value();
         if (!_stageNums || _stageNums->empty()) {
-            engine::Log::Error("StageManager: the stage order StageIdList is empty; the built-in order is played");
+            engine::Log::Error(
+                "StageManager: the stage order StageIdList is empty; the built-in order is played");
             _stageNums.reset();
         }
     } else {
         engine::Log::Warning("StageManager: no tuning values; the built-in stage order is played");
     }
-    if (!_stageNums) _stageNums = std::make_shared<const std::vector<int>>(RemoteConfigDataStore::DefaultStageIdList());
+    if (!_stageNums)
+        _stageNums = std::make_shared<const std::vector<int>>(RemoteConfigDataStore::DefaultStageIdList());
 
     ChooseSkinGetPanel();
     ConnectAds();
@@ -68,12 +70,13 @@ void StageManager::Start() {
 
 void StageManager::ChooseSkinGetPanel() {
     const RemoteConfigDataStore* store = RemoteConfigDataStore::Instance();
-    const int pattern =
-        store ? store->SkinProgressABPattern.Value() : RemoteConfigDataStore::DEFAULT_SKIN_PROGRESS_AB_PATTERN;
+    const int pattern = store ? store->SkinProgressABPattern.Value()
+                              : RemoteConfigDataStore::DEFAULT_SKIN_PROGRESS_AB_PATTERN;
     if (pattern == 2) {
         if (PresentProgress* progress = _progress.Get()) progress->GetGameObject().SetActive(false);
         _progress.Reset();
-        if (engine::Button* collection = _skinCollectionBtn.Get()) collection->GetGameObject().SetActive(false);
+        if (engine::Button* collection = _skinCollectionBtn.Get())
+            collection->GetGameObject().SetActive(false);
         _skinGetPanel.Reset();
     }
     if (pattern == 3) _skinGetPanel = _skinGetPanelNoAd;
@@ -220,12 +223,14 @@ void StageManager::InitStage(int index) {
     const int stageId = _isDebug ? _debugStageNumber : (*_stageNums)[static_cast<std::size_t>(index)];
     const engine::GameObject* stageTemplate = FindStageTemplate(index, stageId);
     if (!stageTemplate) {
-        engine::Log::Error("StageManager: no stage could be loaded for level {} (stage id {})", level, stageId);
+        engine::Log::Error("StageManager: no stage could be loaded for level {} (stage id {})", level,
+                           stageId);
         return;
     }
 
-    engine::GameObject& copy = GetEngine().Instantiate(*stageTemplate, stageTemplate->GetTransform().LocalPosition(),
-                                                       stageTemplate->GetTransform().LocalRotation());
+    engine::GameObject& copy =
+        GetEngine().Instantiate(*stageTemplate, stageTemplate->GetTransform().LocalPosition(),
+                                stageTemplate->GetTransform().LocalRotation());
     copy.SetName(stageTemplate->Name());
     copy.SetActive(true);
     Stage* stage = copy.GetComponent<Stage>();
@@ -354,7 +359,8 @@ void StageManager::OnGoal(int index) {
     const int cleared = ClearedLevel::Value();
     const Stage* stage = _stageInstance.Get();
     const std::string stageName = stage ? stage->GetGameObject().Name() : std::string();
-    if (EventAnalyticsSender* events = EventAnalyticsSender::Instance()) events->PostLevelEnd(cleared, stageName);
+    if (EventAnalyticsSender* events = EventAnalyticsSender::Instance())
+        events->PostLevelEnd(cleared, stageName);
     if (ProgressionAnalyticsSender* progression = ProgressionAnalyticsSender::Instance())
         progression->PostLevelEnd(cleared, stageName, index + 1);
 }
@@ -383,8 +389,10 @@ void StageManager::ShowInterstitialIfNeed() {
     const auto init = [self] {
         if (StageManager* manager = self.Get()) manager->Init();
     };
-    if (MediationAdManager* ads = MediationAdManager::Instance()) ads->ShowInterstitial(init, init);
-    else Init();
+    if (MediationAdManager* ads = MediationAdManager::Instance())
+        ads->ShowInterstitial(init, init);
+    else
+        Init();
 }
 
 void StageManager::OnInterstitialDismissed() {
@@ -398,7 +406,8 @@ void StageManager::OnInterstitialDismissed() {
 }
 
 void StageManager::ReportInterstitialShown(int count) {
-    if (EventAnalyticsSender* events = EventAnalyticsSender::Instance()) events->PostEventOnINSTShownIfNeed(count);
+    if (EventAnalyticsSender* events = EventAnalyticsSender::Instance())
+        events->PostEventOnINSTShownIfNeed(count);
     if (ProgressionAnalyticsSender* progression = ProgressionAnalyticsSender::Instance())
         progression->PostEventOnINSTShownIfNeed(count);
 }

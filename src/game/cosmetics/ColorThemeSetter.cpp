@@ -11,8 +11,8 @@ namespace zorvell {
 
 void ColorThemeSetter::Start() {
     if (_levelSpan < 1)
-        engine::Log::Error("ColorThemeSetter on {}: _levelSpan {} is below 1; 1 is used", GetGameObject().Name(),
-                           _levelSpan);
+        engine::Log::Error("ColorThemeSetter on {}: _levelSpan {} is below 1; 1 is used",
+                           GetGameObject().Name(), _levelSpan);
     if (engine::Material* bg = _bgMat.Get()) bg->EnableKeyword(engine::Material::EMISSION_KEYWORD);
     if (engine::Material* door = _doorMat.Get()) door->EnableKeyword(engine::Material::EMISSION_KEYWORD);
     SetColor(ClearedLevel::LevelInPlay());

@@ -87,11 +87,14 @@ std::pair<Board*, Board*> Board::Cut(float distanceRateFromLeft) {
 }
 
 void Board::KeepPiecesApart(Board& right) {
-    const std::vector<engine::Collider*> own = GetGameObject().GetComponentsInChildren<engine::Collider>(true);
-    const std::vector<engine::Collider*> copied = right.GetGameObject().GetComponentsInChildren<engine::Collider>(true);
+    const std::vector<engine::Collider*> own =
+        GetGameObject().GetComponentsInChildren<engine::Collider>(true);
+    const std::vector<engine::Collider*> copied =
+        right.GetGameObject().GetComponentsInChildren<engine::Collider>(true);
     // The copy has the board's colliders in the same order: it takes over the
     // pairs the board still ignores (the pieces of earlier cuts it touches).
-    for (std::size_t i = 0; i < own.size() && i < copied.size(); ++i) engine::Physics::InheritIgnoredPairs(*own[i], *copied[i]);
+    for (std::size_t i = 0; i < own.size() && i < copied.size(); ++i)
+        engine::Physics::InheritIgnoredPairs(*own[i], *copied[i]);
     for (engine::Collider* a : own)
         for (engine::Collider* b : copied) engine::Physics::IgnoreUntilApart(*a, *b);
 }

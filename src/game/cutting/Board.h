@@ -24,10 +24,9 @@
 // takes part only from its first frame on (HasStarted); the caller adds it
 // to the stage's board list.
 
-#include <utility>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"

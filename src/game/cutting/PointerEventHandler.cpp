@@ -8,8 +8,9 @@
 
 namespace zorvell {
 
-bool PointerEventHandler::LineSegmentsIntersection(const glm::vec2& p1, const glm::vec2& p2, const glm::vec2& p3,
-                                                   const glm::vec2& p4, glm::vec2& intersection) {
+bool PointerEventHandler::LineSegmentsIntersection(const glm::vec2& p1, const glm::vec2& p2,
+                                                   const glm::vec2& p3, const glm::vec2& p4,
+                                                   glm::vec2& intersection) {
     intersection = glm::vec2(0.0f, 0.0f);
     const glm::vec2 r = p2 - p1;
     const glm::vec2 q = p4 - p3;
@@ -34,7 +35,8 @@ glm::vec2 PointerEventHandler::CarryIntoPose(const glm::vec2& point, const glm::
     if (!(lengthSquared > 0.0f)) return point + (left - oldLeft);  // an end-on board: only its shift
     const glm::vec2 to = right - left;
     // As complex numbers: point' = left + (to / from) · (point − oldLeft).
-    const glm::vec2 turn{(to.x * from.x + to.y * from.y) / lengthSquared, (to.y * from.x - to.x * from.y) / lengthSquared};
+    const glm::vec2 turn{(to.x * from.x + to.y * from.y) / lengthSquared,
+                         (to.y * from.x - to.x * from.y) / lengthSquared};
     const glm::vec2 d = point - oldLeft;
     return left + glm::vec2(turn.x * d.x - turn.y * d.y, turn.x * d.y + turn.y * d.x);
 }

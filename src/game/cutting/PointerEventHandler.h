@@ -29,9 +29,8 @@
 // TrailRenderer on a world object. A PointerPlane on the area picks the
 // world plane the trail runs on (default z = 0).
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
@@ -81,14 +80,14 @@ public:
     /// pieces to `boards`, in the order made. Returns how many boards were cut.
     /// With `previousEnds` (the stroke's, empty at its start) each board is
     /// tested in its moving frame, and the ends of this step are kept there.
-    static int CutAlong(const engine::Camera& camera, BoardList& boards, const glm::vec2& prev, const glm::vec2& s,
-                        StrokeEnds* previousEnds = nullptr);
+    static int CutAlong(const engine::Camera& camera, BoardList& boards, const glm::vec2& prev,
+                        const glm::vec2& s, StrokeEnds* previousEnds = nullptr);
 
     /// `point` carried with a board whose projected ends moved from
     /// (`oldLeft`, `oldRight`) to (`left`, `right`): the screen similarity
     /// (turn, scale, shift) taking the old ends onto the new. Pixels.
-    static glm::vec2 CarryIntoPose(const glm::vec2& point, const glm::vec2& oldLeft, const glm::vec2& oldRight,
-                                   const glm::vec2& left, const glm::vec2& right);
+    static glm::vec2 CarryIntoPose(const glm::vec2& point, const glm::vec2& oldLeft,
+                                   const glm::vec2& oldRight, const glm::vec2& left, const glm::vec2& right);
 
     /// True while the pointer is inside the area.
     bool IsEnter() const { return isEnter; }

@@ -134,8 +134,8 @@ DesktopNotifier::~DesktopNotifier() {
     _connection = nullptr;  // never connected
 }
 
-std::uint32_t DesktopNotifier::Show(const std::string&, const std::string&, const std::string&, const std::string&,
-                                    std::string& error) {
+std::uint32_t DesktopNotifier::Show(const std::string&, const std::string&, const std::string&,
+                                    const std::string&, std::string& error) {
     error = "no session bus in a browser";
     return 0;
 }

@@ -69,8 +69,9 @@ void NotificationStandIn::PollDueOnMainLoop() {
     bool anyDue = false;
     {
         std::lock_guard lock(_mutex);
-        anyDue = std::any_of(_pending.begin(), _pending.end(),
-                             [this](const Reminder& r) { return r.Notification.FireTime <= _clock.NowUtc(); });
+        anyDue = std::any_of(_pending.begin(), _pending.end(), [this](const Reminder& r) {
+            return r.Notification.FireTime <= _clock.NowUtc();
+        });
     }
     if (anyDue) DeliverDue(_clock.NowUtc());
 }
@@ -171,11 +172,13 @@ int NotificationStandIn::DeliverDue(std::chrono::system_clock::time_point now) {
     for (Reminder& reminder : due) {
         if (_notifier && _desktopWorks) {
             std::string error;
-            reminder.DesktopId = _notifier->Show(APP_NAME, reminder.Notification.LargeIcon,
-                                                 reminder.Notification.Title, reminder.Notification.Text, error);
+            reminder.DesktopId =
+                _notifier->Show(APP_NAME, reminder.Notification.LargeIcon, reminder.Notification.Title,
+                                reminder.Notification.Text, error);
             if (reminder.DesktopId == 0) {
-                engine::Log::Warning("notifications: the desktop did not show reminder {} ({}); recorded in {}",
-                                     reminder.Id, error, EventsFile::FILE_NAME);
+                engine::Log::Warning(
+                    "notifications: the desktop did not show reminder {} ({}); recorded in {}", reminder.Id,
+                    error, EventsFile::FILE_NAME);
                 _desktopWorks = false;  // one line, then the events file only
             }
         }

@@ -25,8 +25,8 @@ engine::Image& Fill(engine::GameObject& object, const char* sprite, const glm::v
     return image;
 }
 
-engine::GameObject& Box(engine::Engine& engine, const char* name, engine::GameObject& parent, glm::vec2 anchor,
-                        glm::vec2 size) {
+engine::GameObject& Box(engine::Engine& engine, const char* name, engine::GameObject& parent,
+                        glm::vec2 anchor, glm::vec2 size) {
     engine::GameObject& object = Child(engine, name, parent);
     Place(object, anchor, anchor, {0.5f, 0.5f}, {0.0f, 0.0f}, size);
     return object;

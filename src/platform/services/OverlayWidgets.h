@@ -25,8 +25,8 @@ engine::RectTransform& Place(engine::GameObject& object, glm::vec2 anchorMin, gl
 /// Gives `object` an Image of the built-in sprite `sprite` tinted `color`.
 engine::Image& Fill(engine::GameObject& object, const char* sprite, const glm::vec4& color);
 /// A child of `parent` of `size`, centred on the point `anchor` of its parent.
-engine::GameObject& Box(engine::Engine& engine, const char* name, engine::GameObject& parent, glm::vec2 anchor,
-                        glm::vec2 size);
+engine::GameObject& Box(engine::Engine& engine, const char* name, engine::GameObject& parent,
+                        glm::vec2 anchor, glm::vec2 size);
 /// A centred, best-fit text label in a Box.
 engine::Text& Label(engine::Engine& engine, const char* name, engine::GameObject& parent, float fontSize,
                     const glm::vec4& color, glm::vec2 anchor, glm::vec2 size);

@@ -79,9 +79,12 @@ bool ReviewStandIn::EnsureDialog() {
     engine::GameObject& card = Box(*engine, "RatingCard", shade, {0.5f, 0.5f}, {860.0f, 760.0f});
     Fill(card, engine::Sprite::ROUNDED, CARD);
     card.AddComponent<engine::Outline>();
-    Label(*engine, "Label", card, 80.0f, DARK_TEXT, {0.5f, 0.84f}, {780.0f, 130.0f}).SetText("Enjoying Zorvell?");
-    Label(*engine, "Label", card, 50.0f, DARK_TEXT, {0.5f, 0.68f}, {780.0f, 100.0f}).SetText("Tell us what you think of it.");
-    Label(*engine, "Label", card, 110.0f, STAR, {0.5f, 0.50f}, {700.0f, 150.0f}).SetText("\u2605\u2605\u2605\u2605\u2605");
+    Label(*engine, "Label", card, 80.0f, DARK_TEXT, {0.5f, 0.84f}, {780.0f, 130.0f})
+        .SetText("Enjoying Zorvell?");
+    Label(*engine, "Label", card, 50.0f, DARK_TEXT, {0.5f, 0.68f}, {780.0f, 100.0f})
+        .SetText("Tell us what you think of it.");
+    Label(*engine, "Label", card, 110.0f, STAR, {0.5f, 0.50f}, {700.0f, 150.0f})
+        .SetText("\u2605\u2605\u2605\u2605\u2605");
 
     engine::GameObject& rate = Box(*engine, RATE_BUTTON, card, {0.5f, 0.29f}, {640.0f, 130.0f});
     Fill(rate, engine::Sprite::PILL, RATE);

@@ -5,9 +5,9 @@
 #include "platform/services/BrowserStandIn.h"
 #include "platform/services/ControllerRumble.h"
 #include "platform/services/NotificationStandIn.h"
+#include "platform/services/RemoteConfigStandIn.h"
 #include "platform/services/ReviewStandIn.h"
 #include "platform/services/SimulatedAdNetwork.h"
-#include "platform/services/RemoteConfigStandIn.h"
 
 namespace platform {
 

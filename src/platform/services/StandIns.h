@@ -46,7 +46,9 @@ struct StandInContext {
     const engine::IWallClock* Clock = nullptr;
 
     /// The wall clock to use.
-    const engine::IWallClock& WallClock() const { return Clock ? *Clock : engine::SystemWallClock::Instance(); }
+    const engine::IWallClock& WallClock() const {
+        return Clock ? *Clock : engine::SystemWallClock::Instance();
+    }
 };
 
 /// One row of the stand-in table.

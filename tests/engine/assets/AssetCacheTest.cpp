@@ -42,25 +42,29 @@ TEST_F(AssetCache, ABrokenTemplateLogsEveryErrorOnceAndStaysAbsent) {
       "components": [ { "type": "TestBoard", "fields": { "length": "long", "cutz": 1 } } ] })json");
     EXPECT_EQ(Assets::LoadTemplate("Stages/Stage_003"), nullptr);
     EXPECT_EQ(Assets::LoadTemplate("Stages/Stage_003"), nullptr);
-    EXPECT_EQ(log.Texts(LogLevel::Error),
-              (std::vector<std::string>{
-                  "templates/Stages/Stage_003.json: object 'Stage_003': layer 99 out of range 0-31",
-                  "templates/Stages/Stage_003.json: object 'Stage_003': component 'TestBoard': field 'length': "
-                  "expected a number, got a string",
-                  "templates/Stages/Stage_003.json: object 'Stage_003': component 'TestBoard': field 'cutz': "
-                  "no such field",
-                  "template 'Stages/Stage_003' failed to load (3 errors)"}));
+    EXPECT_EQ(
+        log.Texts(LogLevel::Error),
+        (std::vector<std::string>{
+            "templates/Stages/Stage_003.json: object 'Stage_003': layer 99 out of range 0-31",
+            "templates/Stages/Stage_003.json: object 'Stage_003': component 'TestBoard': field 'length': "
+            "expected a number, got a string",
+            "templates/Stages/Stage_003.json: object 'Stage_003': component 'TestBoard': field 'cutz': "
+            "no such field",
+            "template 'Stages/Stage_003' failed to load (3 errors)"}));
 }
 
 TEST_F(AssetCache, ATemplateWithoutTheComponentItsUserNeedsCountsAsFailed) {
-    WriteTemplate("Stages/Stage_004", R"({ "name": "Stage_004", "components": [ { "type": "TestHinge" } ] })");
-    WriteTemplate("Stages/Stage_005", R"({ "name": "Stage_005", "components": [ { "type": "TestBoard" } ] })");
+    WriteTemplate("Stages/Stage_004",
+                  R"({ "name": "Stage_004", "components": [ { "type": "TestHinge" } ] })");
+    WriteTemplate("Stages/Stage_005",
+                  R"({ "name": "Stage_005", "components": [ { "type": "TestBoard" } ] })");
     EXPECT_EQ(Assets::LoadTemplateComponent<TestBoard>("Stages/Stage_004"), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "template 'Stages/Stage_004' has no TestBoard on its root"));
     const auto* board = Assets::LoadTemplateComponent<TestBoard>("Stages/Stage_005");
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(&board->GetGameObject(), Assets::LoadTemplate("Stages/Stage_005"));
-    EXPECT_EQ(Assets::LoadTemplateComponent<TestBoard>("Stages/Stage_006", Assets::IfMissing::Quiet), nullptr);
+    EXPECT_EQ(Assets::LoadTemplateComponent<TestBoard>("Stages/Stage_006", Assets::IfMissing::Quiet),
+              nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
     EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
 }
@@ -70,11 +74,13 @@ TEST_F(AssetCache, TemplatesThatReachThemselvesFailInsteadOfRecursing) {
     WriteTemplate("Loop/B", R"({ "name": "B", "components": [ { "type": "TestSkinSet", "fields": {
         "prefab": { "template": "Loop/A" } } } ] })");
     EXPECT_EQ(Assets::LoadTemplate("Loop/A"), nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Error,
-                             "templates/Loop/B.json: object 'B': component 'TestSkinSet': field 'prefab': template "
-                             "'Loop/A': refers back to a template that is being loaded (Loop/A -> Loop/B -> Loop/A)"));
-    EXPECT_TRUE(log.ContainsFragment(LogLevel::Error, "templates/Loop/A.json: object 'A/GameObject': template 'Loop/B': "
-                                                      "failed to load"));
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Error,
+        "templates/Loop/B.json: object 'B': component 'TestSkinSet': field 'prefab': template "
+        "'Loop/A': refers back to a template that is being loaded (Loop/A -> Loop/B -> Loop/A)"));
+    EXPECT_TRUE(log.ContainsFragment(LogLevel::Error,
+                                     "templates/Loop/A.json: object 'A/GameObject': template 'Loop/B': "
+                                     "failed to load"));
     // Both stay absent; asking again neither recurses nor logs anew.
     log.Clear();
     EXPECT_EQ(Assets::LoadTemplate("Loop/B"), nullptr);
@@ -82,7 +88,8 @@ TEST_F(AssetCache, TemplatesThatReachThemselvesFailInsteadOfRecursing) {
 }
 
 TEST_F(AssetCache, PathsMustStayInsideTheAssetRoot) {
-    for (const char* path : {"../outside", "/etc/passwd", "Stages//Stage_001", "Stages/./Stage_001", "a\\b", ""}) {
+    for (const char* path :
+         {"../outside", "/etc/passwd", "Stages//Stage_001", "Stages/./Stage_001", "a\\b", ""}) {
         log.Clear();
         EXPECT_EQ(Assets::LoadTemplate(path), nullptr) << path;
         EXPECT_EQ(Assets::LoadJson(path), nullptr) << path;

@@ -160,7 +160,9 @@ protected:
         std::ofstream(file, std::ios::binary) << text;
     }
     /// Writes templates/<path>.json.
-    void WriteTemplate(const std::string& path, const std::string& text) { Write("templates/" + path + ".json", text); }
+    void WriteTemplate(const std::string& path, const std::string& text) {
+        Write("templates/" + path + ".json", text);
+    }
 
     const std::filesystem::path& Root() const { return _dir.Path(); }
 

@@ -12,7 +12,8 @@ namespace {
 struct BrokenFile {
     const char* name;
     std::string text;
-    std::string error;  // must appear in one error line; "field ..." is on R's TestBoard, ": ..." follows the file
+    std::string
+        error;  // must appear in one error line; "field ..." is on R's TestBoard, ": ..." follows the file
 };
 
 // A root "R" whose TestBoard has `fields`.
@@ -43,7 +44,8 @@ std::vector<BrokenFile> Cases() {
         {"IntRange", Board(R"({ "cuts": 3000000000 })"), "field 'cuts': number 3000000000 is out of range"},
         {"FloatRange", Board(R"({ "length": 1e39 })"), "field 'length': number 1e+39 is out of range"},
         {"BoolType", Board(R"({ "cuttable": 1 })"), "field 'cuttable': expected true or false, got a number"},
-        {"VecSize", Board(R"({ "offset": [1, 2] })"), "field 'offset': expected [x, y, z], got an array of 2"},
+        {"VecSize", Board(R"({ "offset": [1, 2] })"),
+         "field 'offset': expected [x, y, z], got an array of 2"},
         {"VecElement", Board(R"({ "offset": [1, "2", 3] })"),
          "field 'offset': expected [x, y, z], element 1: expected a number, got a string"},
         {"Colour", Board(R"({ "color": "#12" })"),
@@ -57,8 +59,10 @@ std::vector<BrokenFile> Cases() {
          "field 'springs[1].count': expected a whole number, got a string"},
         {"ListType", Board(R"({ "ids": 7 })"), "field 'ids': expected a list, got a number"},
         {"UnknownField", Board(R"({ "lenght": 2 })"), "field 'lenght': no such field"},
-        {"UnknownNestedField", Board(R"({ "springs": [ { "powr": 1 } ] })"), "field 'springs[0].powr': no such field"},
-        {"UnknownComponent", R"({ "name": "R", "children": [ { "name": "C", "components": [ { "type": "Nope" } ] } ] })",
+        {"UnknownNestedField", Board(R"({ "springs": [ { "powr": 1 } ] })"),
+         "field 'springs[0].powr': no such field"},
+        {"UnknownComponent",
+         R"({ "name": "R", "children": [ { "name": "C", "components": [ { "type": "Nope" } ] } ] })",
          ": object 'R/C': unknown component 'Nope'"},
         {"ComponentWithoutType", R"({ "name": "R", "components": [ { "fields": {} } ] })",
          ": object 'R': components[0]: \"type\" must name a component type"},
@@ -66,7 +70,8 @@ std::vector<BrokenFile> Cases() {
          ": object 'R': components[0]: the Transform is set by \"transform\", not as a component"},
         {"Enabled", R"({ "name": "R", "components": [ { "type": "TestHinge", "enabled": "no" } ] })",
          ": object 'R': component 'TestHinge': enabled: expected true or false, got a string"},
-        {"UnknownObjectKey", R"({ "name": "R", "postion": [1, 2, 3] })", ": object 'R': unknown key 'postion' in object"},
+        {"UnknownObjectKey", R"({ "name": "R", "postion": [1, 2, 3] })",
+         ": object 'R': unknown key 'postion' in object"},
         {"UnknownTransformKey", R"({ "name": "R", "transform": { "pos": [1, 2, 3] } })",
          ": object 'R': unknown key 'pos' in transform"},
         {"Position", R"({ "name": "R", "transform": { "position": [1, 2] } })",
@@ -78,15 +83,20 @@ std::vector<BrokenFile> Cases() {
          ": object 'R/a/b': name 'a/b' contains '/', which separates the names of a path"},
         {"LayerHigh", R"({ "name": "R", "layer": 32 })", ": object 'R': layer 32 out of range 0-31"},
         {"LayerLow", R"({ "name": "R", "layer": -1 })", ": object 'R': layer -1 out of range 0-31"},
-        {"LayerType", R"({ "name": "R", "layer": "Board" })", ": object 'R': layer: expected a whole number, got a string"},
-        {"Active", R"({ "name": "R", "active": "yes" })", ": object 'R': active: expected true or false, got a string"},
-        {"Children", R"({ "name": "R", "children": {} })", ": object 'R': children: expected a list, got an object"},
+        {"LayerType", R"({ "name": "R", "layer": "Board" })",
+         ": object 'R': layer: expected a whole number, got a string"},
+        {"Active", R"({ "name": "R", "active": "yes" })",
+         ": object 'R': active: expected true or false, got a string"},
+        {"Children", R"({ "name": "R", "children": {} })",
+         ": object 'R': children: expected a list, got an object"},
         {"ChildEntry", R"({ "name": "R", "children": [ 3 ] })",
          ": object 'R/children[0]': expected an object, got a number"},
         {"Dangling", Board(R"({ "LeftJoint": { "ref": "R/Missing", "component": "TestHinge" } })"),
          "field 'LeftJoint': no object 'R/Missing'"},
-        {"DanglingRoot", Board(R"({ "guide": { "ref": "Other/Thing" } })"), "field 'guide': no object 'Other'"},
-        {"EmptyPathPart", Board(R"({ "guide": { "ref": "R//A" } })"), "field 'guide': path 'R//A' has an empty name"},
+        {"DanglingRoot", Board(R"({ "guide": { "ref": "Other/Thing" } })"),
+         "field 'guide': no object 'Other'"},
+        {"EmptyPathPart", Board(R"({ "guide": { "ref": "R//A" } })"),
+         "field 'guide': path 'R//A' has an empty name"},
         {"Ambiguous",
          R"({ "name": "R", "children": [ { "name": "Twin" }, { "name": "Twin" } ],
               "components": [ { "type": "TestBoard", "fields": { "guide": { "ref": "R/Twin" } } } ] })",
@@ -97,14 +107,18 @@ std::vector<BrokenFile> Cases() {
          "field 'LeftJoint': 'R' is not of the field's type and has no component of it"},
         {"MissingComponent", Board(R"({ "LeftJoint": { "ref": "R", "component": "TestHinge" } })"),
          "field 'LeftJoint': 'R' has no component 'TestHinge'"},
-        {"IndexBeyond", Board(R"({ "neighbours": [ { "ref": "R", "component": "TestBoard", "index": 1 } ] })"),
+        {"IndexBeyond",
+         Board(R"({ "neighbours": [ { "ref": "R", "component": "TestBoard", "index": 1 } ] })"),
          "field 'neighbours[0]': 'R' has only 1 component(s) 'TestBoard'"},
         {"NegativeIndex", Board(R"({ "guide": { "ref": "R", "component": "TestBoard", "index": -1 } })"),
          "field 'guide': \"index\" must be a whole number from 0"},
-        {"IndexAlone", Board(R"({ "guide": { "ref": "R", "index": 0 } })"), "field 'guide': \"index\" needs \"component\""},
+        {"IndexAlone", Board(R"({ "guide": { "ref": "R", "index": 0 } })"),
+         "field 'guide': \"index\" needs \"component\""},
         {"RefAsString", Board(R"({ "guide": "R" })"),
-         "field 'guide': expected a reference {\"ref\": \"path\"}, {\"template\": \"path\"} or null, got a string"},
-        {"RefKey", Board(R"({ "guide": { "ref": "R", "comp": "X" } })"), "field 'guide': unknown key 'comp' in reference"},
+         "field 'guide': expected a reference {\"ref\": \"path\"}, {\"template\": \"path\"} or null, got a "
+         "string"},
+        {"RefKey", Board(R"({ "guide": { "ref": "R", "comp": "X" } })"),
+         "field 'guide': unknown key 'comp' in reference"},
         {"RefEmpty", Board(R"({ "guide": {} })"), "field 'guide': a reference needs \"ref\" or \"template\""},
         {"MissingTemplateRef", Board(R"({ "guide": { "template": "Skins/Nope" } })"),
          "field 'guide': template 'Skins/Nope': no file 'templates/Skins/Nope.json'"},
@@ -124,15 +138,20 @@ std::vector<BrokenFile> Cases() {
         {"AssetType", Board(R"({ "piece": 3 })"), "field 'piece': expected an asset path, got a number"},
         {"OverridesWithoutTemplate", R"({ "name": "R", "overrides": [] })",
          ": object 'R': overrides: only an object made from a template has children to override"},
-        {"OverridesType", R"({ "name": "R", "children": [ { "template": "Broken/Limb", "overrides": {} } ] })",
+        {"OverridesType",
+         R"({ "name": "R", "children": [ { "template": "Broken/Limb", "overrides": {} } ] })",
          ": object 'R/Limb': overrides: expected a list, got an object"},
-        {"OverridePath", R"({ "name": "R", "children": [ { "template": "Broken/Limb", "overrides": [ { "active": false } ] } ] })",
+        {"OverridePath",
+         R"({ "name": "R", "children": [ { "template": "Broken/Limb", "overrides": [ { "active": false } ] } ] })",
          ": object 'R/Limb': overrides[0]: \"path\" must name a child of the copy (\"Model/Head\")"},
-        {"OverrideNoChild", R"({ "name": "R", "children": [ { "template": "Broken/Limb", "overrides": [ { "path": "Leg" } ] } ] })",
+        {"OverrideNoChild",
+         R"({ "name": "R", "children": [ { "template": "Broken/Limb", "overrides": [ { "path": "Leg" } ] } ] })",
          ": object 'R/Limb': overrides[0]: no object 'Limb/Leg'"},
-        {"OverrideRoot", R"({ "name": "R", "children": [ { "template": "Broken/Limb", "overrides": [ { "path": "Arm/.." } ] } ] })",
+        {"OverrideRoot",
+         R"({ "name": "R", "children": [ { "template": "Broken/Limb", "overrides": [ { "path": "Arm/.." } ] } ] })",
          ": object 'R/Limb': overrides[0]: no object 'Limb/Arm/..'"},
-        {"OverrideRename", R"({ "name": "R", "children": [ { "template": "Broken/Limb", "overrides": [ { "path": "Arm", "name": "Leg" } ] } ] })",
+        {"OverrideRename",
+         R"({ "name": "R", "children": [ { "template": "Broken/Limb", "overrides": [ { "path": "Arm", "name": "Leg" } ] } ] })",
          ": object 'R/Limb/Arm': unknown key 'name' in override"},
         {"OverrideField", R"({ "name": "R", "children": [ { "template": "Broken/Limb", "overrides": [
              { "path": "Arm", "components": [ { "type": "TestHinge", "fields": { "anchr": 1 } } ] } ] } ] })",
@@ -156,8 +175,10 @@ TEST_F(BrokenFiles, EachFailsAsAWholeWithAnErrorNamingThePlace) {
         EXPECT_EQ(Assets::LoadTemplate(path), nullptr);
         const std::string file = "templates/" + path + ".json";
         std::string expected = c.error;
-        if (expected.rfind("field ", 0) == 0) expected = file + ": object 'R': component 'TestBoard': " + expected;
-        else if (expected.front() == ':') expected = file + expected;
+        if (expected.rfind("field ", 0) == 0)
+            expected = file + ": object 'R': component 'TestBoard': " + expected;
+        else if (expected.front() == ':')
+            expected = file + expected;
         bool found = false;
         for (const std::string& line : log.Texts(LogLevel::Error)) {
             found = found || line.find(expected) != std::string::npos;

@@ -55,7 +55,8 @@ TEST_F(References, ResolveToObjectsComponentsAndTemplates) {
 
     EXPECT_EQ(board->LeftJoint.Get(), hinges.GetComponents<TestHinge>()[0]);
     EXPECT_EQ(board->RightJoint.Get(), hinges.GetComponents<TestHinge>()[1]);
-    EXPECT_EQ(board->shape.Get(), frame.GetComponent<TestBox>());  // first component deriving from the field's type
+    EXPECT_EQ(board->shape.Get(),
+              frame.GetComponent<TestBox>());  // first component deriving from the field's type
     EXPECT_EQ(board->axis.Get(), &hinges.GetTransform());
     EXPECT_EQ(board->guide.Get(), door);
     ASSERT_EQ(board->neighbours.size(), 3u);
@@ -96,13 +97,15 @@ TEST_F(References, InstantiateRemapsInnerReferencesAndKeepsOnesToOtherTemplates)
     GameObject& player = engine.Instantiate(skins->Skin->GetGameObject());
     const auto* copiedPlayer = player.GetComponent<TestPlayer>();
     EXPECT_EQ(copiedPlayer->speed, 3.0f);
-    EXPECT_EQ(copiedPlayer->hand.Get(), player.GetTransform().GetChild(0).GetGameObject().GetComponent<TestHinge>());
+    EXPECT_EQ(copiedPlayer->hand.Get(),
+              player.GetTransform().GetChild(0).GetGameObject().GetComponent<TestHinge>());
     EXPECT_NE(copiedPlayer->hand.Get(), skin->GetComponent<TestPlayer>()->hand.Get());
 }
 
 TEST_F(References, TemplateFieldsLoadByPath) {
     WriteTemplate("Parts/Piece", R"json({ "name": "Piece", "components": [ { "type": "TestHinge" } ] })json");
-    WriteTemplate("Parts/Cutter", R"json({ "name": "Cutter", "components": [ { "type": "TestBoard", "fields": {
+    WriteTemplate("Parts/Cutter",
+                  R"json({ "name": "Cutter", "components": [ { "type": "TestBoard", "fields": {
         "piece": "Parts/Piece" } } ] })json");
     const GameObject* cutter = Assets::LoadTemplate("Parts/Cutter");
     ASSERT_NE(cutter, nullptr);

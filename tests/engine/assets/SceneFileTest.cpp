@@ -31,8 +31,8 @@ TEST_F(SceneFiles, ASceneIsBuiltWholeBeforeItsCreationCalls) {
     Engine engine;
     ASSERT_TRUE(Assets::RegisterSceneFile(engine, "GameScene"));
     ASSERT_TRUE(engine.LoadSceneNow("GameScene"));
-    EXPECT_EQ(TestProbe::seen,
-              (std::vector<std::string>{"First sees Last gravity=[0,-9.81]", "Child sees First gravity=[0,-9.81]"}));
+    EXPECT_EQ(TestProbe::seen, (std::vector<std::string>{"First sees Last gravity=[0,-9.81]",
+                                                         "Child sees First gravity=[0,-9.81]"}));
 
     Scene& scene = engine.ActiveScene();
     ASSERT_EQ(scene.Roots().size(), 3u);
@@ -53,7 +53,8 @@ TEST_F(SceneFiles, ASceneIsBuiltWholeBeforeItsCreationCalls) {
 
     const nlohmann::json dump = Assets::ToJson(scene);
     EXPECT_EQ(dump["settings"]["theme"], "day");
-    EXPECT_EQ(dump["objects"][0]["components"][1]["fields"]["prefab"], nlohmann::json({{"ref", "Last/Child"}}));
+    EXPECT_EQ(dump["objects"][0]["components"][1]["fields"]["prefab"],
+              nlohmann::json({{"ref", "Last/Child"}}));
 
     // A second load builds a fresh copy from the cached document.
     engine.LoadScene("GameScene");
@@ -75,11 +76,12 @@ TEST_F(SceneFiles, ABrokenSceneAdoptsNothing) {
     EXPECT_FALSE(engine.LoadSceneNow("Broken"));
     EXPECT_TRUE(engine.ActiveScene().Roots().empty());
     EXPECT_TRUE(TestProbe::seen.empty());
-    EXPECT_EQ(log.Texts(LogLevel::Error),
-              (std::vector<std::string>{
-                  "scenes/Broken.json: unknown key 'setings' (a scene has \"settings\" and \"objects\")",
-                  "scenes/Broken.json: object 'Bad': component 'TestSkinSet': field 'prefab': no object 'Nowhere'",
-                  "scene 'Broken' failed to load"}));
+    EXPECT_EQ(
+        log.Texts(LogLevel::Error),
+        (std::vector<std::string>{
+            "scenes/Broken.json: unknown key 'setings' (a scene has \"settings\" and \"objects\")",
+            "scenes/Broken.json: object 'Bad': component 'TestSkinSet': field 'prefab': no object 'Nowhere'",
+            "scene 'Broken' failed to load"}));
 }
 
 TEST_F(SceneFiles, EverySceneFileIsRegistered) {

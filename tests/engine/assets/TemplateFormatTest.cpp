@@ -85,8 +85,9 @@ TEST(JsonValueForms, ColoursScalesAndNumbers) {
         const char* text;
         glm::vec4 colour;
     };
-    for (const Case& c : {Case{"[0.5, 0.25, 1]", {0.5f, 0.25f, 1, 1}}, Case{"[0, 0, 0, 0.5]", {0, 0, 0, 0.5f}},
-                          Case{"\"#FF8000\"", {1, 128 / 255.0f, 0, 1}}, Case{"\"#00000080\"", {0, 0, 0, 128 / 255.0f}}}) {
+    for (const Case& c :
+         {Case{"[0.5, 0.25, 1]", {0.5f, 0.25f, 1, 1}}, Case{"[0, 0, 0, 0.5]", {0, 0, 0, 0.5f}},
+          Case{"\"#FF8000\"", {1, 128 / 255.0f, 0, 1}}, Case{"\"#00000080\"", {0, 0, 0, 128 / 255.0f}}}) {
         glm::vec4 read(-1);
         std::string error;
         EXPECT_TRUE(ReadVec4(nlohmann::json::parse(c.text), read, error)) << c.text << ": " << error;
@@ -188,7 +189,7 @@ TEST_F(TemplateFormat, OverridesChangeChildrenOfTheCopyByPathAndMergeTheirFields
     const auto* look = model.GetComponent<TestBoard>();
     EXPECT_EQ(look->length, 4.0f);  // not named: the template's
     EXPECT_EQ(look->spring.power, 9.0f);
-    EXPECT_EQ(look->spring.count, 3);  // a record merges field by field
+    EXPECT_EQ(look->spring.count, 3);           // a record merges field by field
     EXPECT_EQ(look->ids, std::vector<int>{7});  // a list replaces the whole list
     const Transform& head = model.GetTransform().GetChild(0);
     ASSERT_EQ(head.ChildCount(), 1u);
@@ -205,7 +206,8 @@ TEST_F(TemplateFormat, OverridesChangeChildrenOfTheCopyByPathAndMergeTheirFields
 }
 
 TEST_F(TemplateFormat, ADumpReadsBackToTheSameTree) {
-    WriteTemplate("Skins/Skin_01", R"json({ "name": "Skin_01", "components": [ { "type": "TestPlayer" } ] })json");
+    WriteTemplate("Skins/Skin_01",
+                  R"json({ "name": "Skin_01", "components": [ { "type": "TestPlayer" } ] })json");
     WriteTemplate("Stages/Stage_002", R"json({
       "name": "Stage_002", "tag": "Stage", "transform": { "position": [0.1, -2, 0], "rotation": [0, 0, 45] },
       "components": [
@@ -224,7 +226,8 @@ TEST_F(TemplateFormat, ADumpReadsBackToTheSameTree) {
     const auto& fields = dump["components"][1]["fields"];
     EXPECT_EQ(fields["RightJoint"],
               nlohmann::json::parse(R"({"ref": "Stage_002/Hinges", "component": "TestHinge", "index": 1})"));
-    EXPECT_EQ(fields["axis"], nlohmann::json::parse(R"({"ref": "Stage_002/Hinges", "component": "Transform"})"));
+    EXPECT_EQ(fields["axis"],
+              nlohmann::json::parse(R"({"ref": "Stage_002/Hinges", "component": "Transform"})"));
     EXPECT_EQ(fields["LeftJoint"], nullptr);
     EXPECT_EQ(dump["components"][0]["fields"]["Skin"],
               nlohmann::json::parse(R"({"template": "Skins/Skin_01", "component": "TestPlayer"})"));

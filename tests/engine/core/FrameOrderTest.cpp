@@ -44,7 +44,9 @@ protected:
     void OnDestroy() override { g_log.push_back(tag + ".OnDestroy"); }
 
 private:
-    std::string Time2() const { return std::to_string(static_cast<int>(GetEngine().Time().time * 100 + 0.5f)); }
+    std::string Time2() const {
+        return std::to_string(static_cast<int>(GetEngine().Time().time * 100 + 0.5f));
+    }
     void Spawn(const std::string& name) {
         auto& o = GetEngine().CreateGameObject(name);
         g_nextTag = name;
@@ -61,7 +63,9 @@ private:
 
 class ContactHook : public EngineSystem {
 public:
-    void PhysicsStep(float dt) override { g_log.push_back("physics(" + std::to_string(static_cast<int>(dt * 100)) + ")"); }
+    void PhysicsStep(float dt) override {
+        g_log.push_back("physics(" + std::to_string(static_cast<int>(dt * 100)) + ")");
+    }
     void Input() override { g_log.push_back("input"); }
     void Render() override { g_log.push_back("render"); }
 };
@@ -85,12 +89,9 @@ TEST(FrameOrder, OneTableOfCalls) {
     // first-frame pass and starts in the same pass.
     engine.Frame(0.03f);
     const std::vector<std::string> frame1 = {
-        "R.Start", "S.Awake", "S.OnEnable", "S.Start",
-        "R.FixedUpdate@2", "S.FixedUpdate@2", "physics(2)",
-        "input",
-        "R.Update", "S.Update",
-        "R.LateUpdate", "S.LateUpdate",
-        "render"};
+        "R.Start",         "S.Awake",      "S.OnEnable", "S.Start",  "R.FixedUpdate@2",
+        "S.FixedUpdate@2", "physics(2)",   "input",      "R.Update", "S.Update",
+        "R.LateUpdate",    "S.LateUpdate", "render"};
     EXPECT_EQ(g_log, frame1);
     g_log.clear();
 
@@ -98,26 +99,19 @@ TEST(FrameOrder, OneTableOfCalls) {
     // delayed calls; NextPhysicsStep waits registered now resume next frame.
     rec.spawnInUpdate = true;
     engine.Frame(0.01f);
-    const std::vector<std::string> frame2 = {
-        "R.FixedUpdate@4", "S.FixedUpdate@4", "physics(2)",
-        "input",
-        "R.Update", "U.Awake", "U.OnEnable", "S.Update",
-        "R.NextFrame", "S.NextFrame", "R.Invoke", "S.Invoke",
-        "R.LateUpdate", "S.LateUpdate",
-        "render"};
+    const std::vector<std::string> frame2 = {"R.FixedUpdate@4", "S.FixedUpdate@4", "physics(2)", "input",
+                                             "R.Update",        "U.Awake",         "U.OnEnable", "S.Update",
+                                             "R.NextFrame",     "S.NextFrame",     "R.Invoke",   "S.Invoke",
+                                             "R.LateUpdate",    "S.LateUpdate",    "render"};
     EXPECT_EQ(g_log, frame2);
     g_log.clear();
 
     // Frame 3: U (created during frame 2's updates) starts in this pass.
     engine.Frame(0.02f);
     const std::vector<std::string> frame3 = {
-        "U.Start",
-        "R.FixedUpdate@6", "S.FixedUpdate@6", "U.FixedUpdate@6", "physics(2)", "R.NextPhysicsStep",
-        "S.NextPhysicsStep",
-        "input",
-        "R.Update", "S.Update", "U.Update",
-        "R.LateUpdate", "S.LateUpdate", "U.LateUpdate",
-        "render"};
+        "U.Start",           "R.FixedUpdate@6",   "S.FixedUpdate@6", "U.FixedUpdate@6", "physics(2)",
+        "R.NextPhysicsStep", "S.NextPhysicsStep", "input",           "R.Update",        "S.Update",
+        "U.Update",          "R.LateUpdate",      "S.LateUpdate",    "U.LateUpdate",    "render"};
     EXPECT_EQ(g_log, frame3);
     g_log.clear();
 
@@ -168,7 +162,8 @@ protected:
     void FixedUpdate() override {
         if (FramesAfterLoad.size() >= 8) return;
         FramesAfterLoad.push_back(GetEngine().Time().frameCount - LoadFrame);
-        MillisecondsAfterLoad.push_back(static_cast<int>(std::lround((GetEngine().Time().time - LoadTime) * 1000)));
+        MillisecondsAfterLoad.push_back(
+            static_cast<int>(std::lround((GetEngine().Time().time - LoadTime) * 1000)));
     }
 };
 

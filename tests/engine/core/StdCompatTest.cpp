@@ -20,16 +20,9 @@ TEST(StdCompat, ParseDoubleReadsLikeFromChars) {
         std::size_t Stop;  // characters read
     };
     const Case cases[] = {
-        {"2", true, 2.0, 1},
-        {"2.5", true, 2.5, 3},
-        {"1e2", true, 100.0, 3},
-        {"-0.125", true, -0.125, 6},
-        {"3.5s", true, 3.5, 3},
-        {"0x10", true, 0.0, 1},  // decimal only: stops at the x
-        {"", false, 0.0, 0},
-        {" 1", false, 0.0, 0},
-        {"+1", false, 0.0, 0},
-        {"abc", false, 0.0, 0},
+        {"2", true, 2.0, 1},    {"2.5", true, 2.5, 3},  {"1e2", true, 100.0, 3}, {"-0.125", true, -0.125, 6},
+        {"3.5s", true, 3.5, 3}, {"0x10", true, 0.0, 1},  // decimal only: stops at the x
+        {"", false, 0.0, 0},    {" 1", false, 0.0, 0},  {"+1", false, 0.0, 0},   {"abc", false, 0.0, 0},
         {".", false, 0.0, 0},
     };
     for (const Case& c : cases) {
@@ -67,8 +60,7 @@ TEST(StdCompat, ShortestDoubleIsTheFloatsShortestDecimal) {
     EXPECT_EQ(ShortestDouble(1e-7f), 1e-7);
     EXPECT_EQ(ShortestDouble(std::numeric_limits<float>::max()), 3.4028235e38);
     // Every float reads back to itself.
-    for (float f : {0.3f, 123.456f, 1e20f, 7e-30f})
-        EXPECT_EQ(static_cast<float>(ShortestDouble(f)), f) << f;
+    for (float f : {0.3f, 123.456f, 1e20f, 7e-30f}) EXPECT_EQ(static_cast<float>(ShortestDouble(f)), f) << f;
 }
 
 TEST(StdCompat, BitCastKeepsTheBits) {

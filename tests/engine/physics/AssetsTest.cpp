@@ -42,11 +42,12 @@ TEST(PhysicsRegistry, RegistersEveryComponentWithItsFields) {
     using Names = std::vector<std::string>;
     const std::pair<const char*, Names> expected[] = {
         {"RigidBody",
-         {"isKinematic", "mass", "gravityScale", "freezeRotation", "maxDepenetrationVelocity", "linearDamping",
-          "angularDamping"}},
+         {"isKinematic", "mass", "gravityScale", "freezeRotation", "maxDepenetrationVelocity",
+          "linearDamping", "angularDamping"}},
         {"BoxCollider", {"isTrigger", "center", "friction", "bounciness", "size"}},
         {"SphereCollider", {"isTrigger", "center", "friction", "bounciness", "radius"}},
-        {"CapsuleCollider", {"isTrigger", "center", "friction", "bounciness", "radius", "height", "direction"}},
+        {"CapsuleCollider",
+         {"isTrigger", "center", "friction", "bounciness", "radius", "height", "direction"}},
         {"HingeJoint",
          {"connectedBody", "anchor", "autoConfigureConnectedAnchor", "connectedAnchor", "enableCollision"}},
     };

@@ -94,7 +94,8 @@ TEST_F(Bodies, TurnInThePlaneKeepsTheRestOfTheRotation) {
     body.SetAngularDamping(0.0f);
     body.SetAngularVelocity(90.0f);
     Steps(50);
-    const glm::quat expected = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)) * EulerToQuat({0, 90, 0});
+    const glm::quat expected =
+        glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)) * EulerToQuat({0, 90, 0});
     EXPECT_TRUE(SameRotation(body.GetTransform().Rotation(), expected, 1e-5f));
 
     RigidBody& frozen = BodyBox("Frozen", {5, 0, 0}, {1, 1, 1});
@@ -121,7 +122,8 @@ TEST_F(Bodies, ChildBodyIsNotDraggedByItsParent) {
 
     EXPECT_TRUE(Near(parent.GetTransform().Position(), {10, 0, 0}, 1e-3f));
     EXPECT_TRUE(Near(child.GetTransform().Position(), {0, 5, 0}, 1e-4f));
-    EXPECT_TRUE(Near(child.Velocity(), {0, 0, 0}, 1e-6f)) << "the child's collider is its own, not the parent's";
+    EXPECT_TRUE(Near(child.Velocity(), {0, 0, 0}, 1e-6f))
+        << "the child's collider is its own, not the parent's";
 }
 
 TEST_F(Bodies, DepenetrationIsLimitedToTheBodysSpeed) {

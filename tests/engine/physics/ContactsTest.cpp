@@ -101,8 +101,10 @@ TEST_F(Contacts, KinematicTriggerMeetsStaticAndKinematicColliders) {
         GameObject& bullet = Box("Bullet", {-2.55f, 0, 0}, {0.1f, 0.1f, 0.1f}, true);
         auto& body = bullet.AddComponent<RigidBody>();
         body.SetKinematic(true);
-        if (c.byVelocity) body.SetVelocity({c.stepLength / Engine::FIXED_STEP, 0, 0});
-        else bullet.AddComponent<Mover>().step = {c.stepLength, 0, 0};
+        if (c.byVelocity)
+            body.SetVelocity({c.stepLength / Engine::FIXED_STEP, 0, 0});
+        else
+            bullet.AddComponent<Mover>().step = {c.stepLength, 0, 0};
         auto& bulletLog = bullet.AddComponent<ContactRecorder>();
 
         Steps(static_cast<int>(5.0f / c.stepLength));

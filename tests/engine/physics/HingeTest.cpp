@@ -98,7 +98,8 @@ TEST_F(Hinges, ScaleChangeKeepsTheConnectionAndReanchoringMovesIt) {
         if (c.reanchor) board.left->SetAnchor(board.left->Anchor());
         Steps(50);
         EXPECT_TRUE(Near(board.LeftEnd(), c.hingePoint, 1e-3f)) << "re-anchor " << c.reanchor;
-        EXPECT_TRUE(Near(board.left->WorldConnectedAnchor(), c.hingePoint, 1e-5f)) << "re-anchor " << c.reanchor;
+        EXPECT_TRUE(Near(board.left->WorldConnectedAnchor(), c.hingePoint, 1e-5f))
+            << "re-anchor " << c.reanchor;
         Engine::Destroy(board.body->GetGameObject());
     }
 }

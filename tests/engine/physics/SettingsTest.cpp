@@ -23,7 +23,9 @@ std::string Row(int layer) {
     return row;
 }
 
-void WriteFile(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
+void WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
 
 std::string MatrixFile(bool hitTriggers) {
     std::string text = "{ \"queriesHitTriggers\": " + std::string(hitTriggers ? "true" : "false") +
@@ -91,7 +93,8 @@ TEST(PhysicsSettingsFile, BrokenFilesAreLoggedAndFallBackToDefaults) {
         LogCapture log;
         const PhysicsSettings settings = PhysicsSettings::LoadFile(path);
         EXPECT_TRUE(log.ContainsFragment(LogLevel::Error, c.logged)) << c.what;
-        EXPECT_TRUE(log.ContainsFragment(LogLevel::Error, path.filename().string())) << c.what << ": names the file";
+        EXPECT_TRUE(log.ContainsFragment(LogLevel::Error, path.filename().string()))
+            << c.what << ": names the file";
         EXPECT_EQ(settings.Collides(PIECES, GROUND), c.piecesHitGround) << c.what;
         EXPECT_FALSE(settings.QueriesHitTriggers) << c.what;
     }

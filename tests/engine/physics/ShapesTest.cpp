@@ -29,10 +29,8 @@ TEST_F(Shapes, BoxIsSeenAlongZUnderItsFullRotationAndScale) {
         float halfWidth;
     };
     const Case cases[] = {
-        {"unrotated", {0, 0, 0}, {1, 1, 1}, 1.0f},
-        {"yaw 90", {0, 90, 0}, {1, 1, 1}, 0.1f},
-        {"yaw 180", {0, 180, 0}, {1, 1, 1}, 1.0f},
-        {"turned in the plane", {0, 0, 90}, {1, 1, 1}, 0.5f},
+        {"unrotated", {0, 0, 0}, {1, 1, 1}, 1.0f}, {"yaw 90", {0, 90, 0}, {1, 1, 1}, 0.1f},
+        {"yaw 180", {0, 180, 0}, {1, 1, 1}, 1.0f}, {"turned in the plane", {0, 0, 90}, {1, 1, 1}, 0.5f},
         {"scaled", {0, 0, 0}, {3, 1, 1}, 3.0f},
     };
     for (const Case& c : cases) {
@@ -64,7 +62,12 @@ TEST_F(Shapes, CapsulesAndSpheres) {
         {"tipped over in the plane", CapsuleCollider::Axis::Y, {0, 0, 90}, {1, 1, 1}, 0.0f, 4.0f},
         {"along z: a circle", CapsuleCollider::Axis::Z, {0, 0, 0}, {1, 1, 1}, 0.0f, 4.5f},
         {"along z: nothing above the circle", CapsuleCollider::Axis::Z, {0, 0, 0}, {1, 1, 1}, 0.6f, -1.0f},
-        {"radius scales with the wider cross axis", CapsuleCollider::Axis::Y, {0, 0, 0}, {1, 1, 2}, 0.0f, 4.0f},
+        {"radius scales with the wider cross axis",
+         CapsuleCollider::Axis::Y,
+         {0, 0, 0},
+         {1, 1, 2},
+         0.0f,
+         4.0f},
     };
     for (const Case& c : cases) {
         GameObject& object = engine.CreateGameObject("Capsule");

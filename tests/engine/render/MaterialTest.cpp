@@ -160,8 +160,9 @@ TEST_F(MaterialTest, BadFieldsAreLoggedAndGetSafeValues) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "material 'Odd': colour '_Rim' is not a colour; ignored"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "material 'Odd': a keyword is not a text; ignored"));
     EXPECT_EQ(odd->DrawLayer(), 0);
-    EXPECT_TRUE(log.Contains(LogLevel::Error,
-                             "material 'Odd': field 'drawLayer' is not a whole number from -100 to 100; using 0"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error,
+                     "material 'Odd': field 'drawLayer' is not a whole number from -100 to 100; using 0"));
     ASSERT_TRUE(ground);
     EXPECT_EQ(ground->DrawLayer(), -1);
     EXPECT_EQ(ground->CreateInstance()->DrawLayer(), -1) << "an instance keeps the layer";

@@ -153,7 +153,8 @@ TEST(InputScriptPlayer, OptionalTapTapsAShownElementAndIsAsIfAbsentOtherwise) {
 
     InputScriptPlayer plain(Script(R"({"steps": [{"tap": "ConsentOkButton"}]})"), rig.events, rig.Hooks());
     rig.Play(plain);
-    EXPECT_NE(plain.Error().find("no UI element named 'ConsentOkButton'"), std::string::npos) << plain.Error();
+    EXPECT_NE(plain.Error().find("no UI element named 'ConsentOkButton'"), std::string::npos)
+        << plain.Error();
 }
 
 TEST(InputScriptPlayer, OptionalTapWaitsForItsElementUntilTheGamePostsAnEvent) {
@@ -165,7 +166,8 @@ TEST(InputScriptPlayer, OptionalTapWaitsForItsElementUntilTheGamePostsAnEvent) {
     hooks.ElementCentre = [&](const std::string& name) -> std::optional<glm::vec2> {
         return shown ? centre(name) : std::nullopt;
     };
-    InputScriptPlayer late(Script(R"({"steps": [{"tap": "NextButton", "ifShown": true}]})"), rig.events, hooks);
+    InputScriptPlayer late(Script(R"({"steps": [{"tap": "NextButton", "ifShown": true}]})"), rig.events,
+                           hooks);
     for (int i = 0; i < 180; ++i) {
         rig.engine.Frame(FRAME);
         late.Tick(rig.engine.Time().time);

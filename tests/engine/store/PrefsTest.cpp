@@ -42,7 +42,9 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Backings, PrefsStoreTest, testing::Values(Backing::File, Backing::Memory),
-                         [](const auto& testCase) { return testCase.param == Backing::File ? "File" : "Memory"; });
+                         [](const auto& testCase) {
+                             return testCase.param == Backing::File ? "File" : "Memory";
+                         });
 
 TEST_P(PrefsStoreTest, ValuesReadBackExactlyAsWritten) {
     auto prefs = Make();

@@ -1,12 +1,12 @@
 // Interstitial pacing clock and the persisted count of closed interstitials.
 #include <gtest/gtest.h>
 
-#include "game/core/GameFixture.h"
-#include "game/core/ServedConfig.h"
 #include "engine/log/LogCapture.h"
 #include "game/ads/InterstitialShowTimes.h"
 #include "game/ads/InterstitialTimer.h"
+#include "game/core/GameFixture.h"
 #include "game/core/RemoteConfigDataStore.h"
+#include "game/core/ServedConfig.h"
 
 using namespace zorvell;
 

@@ -45,8 +45,9 @@ class GameplayTest : public ::testing::Test {
 protected:
     static constexpr float FRAME = engine::Engine::FIXED_STEP;
 
-    engine::test::EngineStack stack{
-        {.Assets = engine::test::AssetsDir(), .RegisterComponents = RegisterGameplayComponents, .Physics = true}};
+    engine::test::EngineStack stack{{.Assets = engine::test::AssetsDir(),
+                                     .RegisterComponents = RegisterGameplayComponents,
+                                     .Physics = true}};
     engine::Engine& engine = stack.GetEngine();
     engine::PhysicsSystem& physics = stack.Physics();
 

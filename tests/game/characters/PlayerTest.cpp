@@ -308,7 +308,8 @@ TEST_F(PlayerTest, HazardsStillKillDuringTheGoalSequenceAndTheCorpseNeitherArriv
 
 TEST_F(PlayerTest, ADeadPlayerInTheDoorsTriggerStaysWhereHeFell) {
     Floor();
-    GameObject& fire = Block("Fire", {0.0f, 0.05f, 0.0f}, {0.1f, 0.1f, 1.0f}, LayerNo::DEAD_AREA, "Fire", true);
+    GameObject& fire =
+        Block("Fire", {0.0f, 0.05f, 0.0f}, {0.1f, 0.1f, 1.0f}, LayerNo::DEAD_AREA, "Fire", true);
     Player& player = SpawnPlayer({0.0f, 0.05f, 0.0f});
     RunFor(0.2f);
     player.OnTriggerEnter(*fire.GetComponent<engine::Collider>());

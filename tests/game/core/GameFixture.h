@@ -61,7 +61,9 @@ protected:
         for (int i = 0; i < count; ++i) Engine().Frame(dt);
     }
     /// Runs frames until `seconds` of game time have passed.
-    void RunFor(float seconds, float dt = FRAME) { Frames(static_cast<int>(std::ceil(seconds / dt - 1e-4f)), dt); }
+    void RunFor(float seconds, float dt = FRAME) {
+        Frames(static_cast<int>(std::ceil(seconds / dt - 1e-4f)), dt);
+    }
     /// Runs frames until `done` holds or `seconds` have passed; true when it held.
     bool RunUntil(const std::function<bool()>& done, float seconds, float dt = FRAME) {
         const int limit = static_cast<int>(std::ceil(seconds / dt));

@@ -77,7 +77,8 @@ protected:
         std::stringstream text;
         text << in.rdbuf();
         std::string json = text.str();
-        for (std::size_t at = json.find(source); at != std::string::npos; at = json.find(source, at + target.size()))
+        for (std::size_t at = json.find(source); at != std::string::npos;
+             at = json.find(source, at + target.size()))
             json.replace(at, source.size(), target);
         std::ofstream(_assets / "templates/Stages" / (target + ".json")) << json;
         engine::Assets::SetRoot(_assets);  // forget what was cached
@@ -142,7 +143,8 @@ protected:
             engine::Transform* at = &root->GetTransform();
             for (std::size_t from = slash; at && from != std::string::npos;) {
                 const std::size_t next = path.find('/', from + 1);
-                at = at->Find(path.substr(from + 1, next == std::string::npos ? std::string::npos : next - from - 1));
+                at = at->Find(
+                    path.substr(from + 1, next == std::string::npos ? std::string::npos : next - from - 1));
                 from = next;
             }
             return at ? &at->GetGameObject() : nullptr;

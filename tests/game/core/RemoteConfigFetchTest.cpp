@@ -281,7 +281,8 @@ TEST(RemoteConfigFetch, HeadlessResultsArriveAtAFixedGameTimeWhateverTheServersS
             rig.Frame();
             if (!service->FetchInFlight()) landed = rig.engine->Time().time;
         }
-        EXPECT_NEAR(landed - started, 0.25f, 0.5f / 60.0f) << "the first frame at least 0.25 s after the start";
+        EXPECT_NEAR(landed - started, 0.25f, 0.5f / 60.0f)
+            << "the first frame at least 0.25 s after the start";
         EXPECT_EQ(store.IsAlreadyFetched(), fetched);
     }
 }

@@ -1,11 +1,11 @@
 // The clear and failure screens: what Show and Hide switch, and how often one click calls the handler.
 #include <gtest/gtest.h>
 
+#include "GameFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "game/core/ResultClearView.h"
 #include "game/core/ResultFailureView.h"
-#include "GameFixture.h"
 
 using namespace zorvell;
 using engine::Button;
@@ -46,8 +46,10 @@ protected:
         Handler() += [this] { ++screen.clicks; };
     }
     Action& Handler() {
-        if constexpr (IS_CLEAR) return screen.view->OnClickNextBtn;
-        else return screen.view->OnClickReplayBtn;
+        if constexpr (IS_CLEAR)
+            return screen.view->OnClickNextBtn;
+        else
+            return screen.view->OnClickReplayBtn;
     }
 
     Screen<View> screen;

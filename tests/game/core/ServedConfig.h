@@ -40,7 +40,8 @@ public:
     }
     Result<std::string> GetString(std::string_view key) const override {
         auto it = _texts.find(std::string(key));
-        return it == _texts.end() ? Result<std::string>::Fail("no text") : Result<std::string>::Ok(it->second);
+        return it == _texts.end() ? Result<std::string>::Fail("no text")
+                                  : Result<std::string>::Ok(it->second);
     }
 
 private:

@@ -4,10 +4,9 @@
 
 #include <fstream>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "LevelLoopFixture.h"
 #include "ServedConfig.h"
@@ -27,7 +26,9 @@ namespace {
 
 class StageManagerTest : public test::LevelLoopFixture {
 protected:
-    StageBottomLineCollider& StageBottomLine() { return *Object("BottomLine")->GetComponent<StageBottomLineCollider>(); }
+    StageBottomLineCollider& StageBottomLine() {
+        return *Object("BottomLine")->GetComponent<StageBottomLineCollider>();
+    }
     RemoteConfigDataStore& Store() { return *RemoteConfigDataStore::Instance(); }
 
     /// Loads the game scene with `order` as the served stage order, then runs its first frame.
@@ -40,8 +41,10 @@ protected:
     void StartAt(int cleared, const char* order = nullptr) {
         StopGame();
         ClearedLevel::SetValue(cleared);
-        if (order) StartWithOrder(order);
-        else StartGame();
+        if (order)
+            StartWithOrder(order);
+        else
+            StartGame();
     }
 
     std::vector<std::string> EventNames() {
@@ -63,7 +66,10 @@ protected:
     /// Runs until the live player reaches the door's centre.
     bool WaitForReachDoor(float seconds) {
         bool reached = false;
-        CurrentStage()->player->OnReachDoor().Subscribe([&] { reached = true; }).AddTo(CurrentStage()->GetGameObject());
+        CurrentStage()
+            ->player->OnReachDoor()
+            .Subscribe([&] { reached = true; })
+            .AddTo(CurrentStage()->GetGameObject());
         return RunUntil([&] { return reached; }, seconds);
     }
 };
@@ -171,8 +177,9 @@ TEST_F(StageManagerTest, ATemplateWithoutAPlayerCountsAsMissing) {
     engine::LogCapture capture;
     StartAt(1, "1,1");  // level 2: id 1 is unusable, position 1 + 1 = 2 is fine
     EXPECT_EQ(CurrentStageName(), "Stage_002");
-    EXPECT_TRUE(capture.Contains(LogLevel::Error, "stage template Stages/Stage_001 has no player (the _player of its "
-                                                  "Stage); it is not loaded"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error,
+                                 "stage template Stages/Stage_001 has no player (the _player of its "
+                                 "Stage); it is not loaded"));
 }
 
 TEST_F(StageManagerTest, WithNoUsableTemplateAtAllTheLevelStaysEmptyAndTheLoopGoesOn) {
@@ -181,7 +188,8 @@ TEST_F(StageManagerTest, WithNoUsableTemplateAtAllTheLevelStaysEmptyAndTheLoopGo
     StartAt(0, "50");
     EXPECT_EQ(CurrentStage(), nullptr);
     EXPECT_EQ(LevelLabel(), "Level 1");
-    EXPECT_TRUE(capture.Contains(LogLevel::Error, "StageManager: no stage could be loaded for level 1 (stage id 50)"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error,
+                                 "StageManager: no stage could be loaded for level 1 (stage id 50)"));
     Click("Canvas/ResetButton");
     Frames(2);
     EXPECT_EQ(CurrentStage(), nullptr);
@@ -193,8 +201,8 @@ TEST_F(StageManagerTest, AnEmptyStageOrderPlaysTheBuiltInOrder) {
     StartWithOrder("");
     EXPECT_EQ(*Manager().StageNums(), RemoteConfigDataStore::DefaultStageIdList());
     EXPECT_EQ(CurrentStageName(), "Stage_001");
-    EXPECT_TRUE(capture.Contains(LogLevel::Error,
-                                 "StageManager: the stage order StageIdList is empty; the built-in order is played"));
+    EXPECT_TRUE(capture.Contains(
+        LogLevel::Error, "StageManager: the stage order StageIdList is empty; the built-in order is played"));
 }
 
 TEST_F(StageManagerTest, ADamagedCountInTheSaveStillPlaysAPositionOfTheOrder) {
@@ -227,7 +235,8 @@ TEST_F(StageManagerTest, AGoalShowsTheClearScreenAndNextPlaysLevel2WhichSurvives
     EXPECT_FALSE(IsShown("Canvas/ClearResult"));
     EXPECT_EQ(LevelLabel(), "Level 2");
     EXPECT_EQ(CurrentStageName(), "Stage_002");
-    EXPECT_EQ(EventNames(), (std::vector<std::string>{"level-loaded", "goal", "clear-screen", "level-loaded"}));
+    EXPECT_EQ(EventNames(),
+              (std::vector<std::string>{"level-loaded", "goal", "clear-screen", "level-loaded"}));
     EXPECT_EQ(Events().Events()[1].Level, 1);
     EXPECT_EQ(Events().Events()[3].Level, 2);
 

@@ -3,6 +3,7 @@
 
 #include "LevelLoopFixture.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/characters/Door.h"
 #include "game/core/LayerNo.h"
@@ -10,7 +11,6 @@
 #include "game/core/Stage.h"
 #include "game/core/StageBottomLineCollider.h"
 #include "game/cosmetics/SkinCollection.h"
-#include "engine/render/MeshRenderer.h"
 
 using namespace zorvell;
 
@@ -59,7 +59,8 @@ TEST_F(StageTest, WithASkinCollectionTheSelectedSkinTakesThePlaceholdersPlace) {
     Player* live = stage->player.Get();
     ASSERT_NE(live, nullptr);
     const engine::GameObject* placeholder = engine::Assets::LoadTemplate("Stages/Stage_001");
-    const engine::Transform& authored = placeholder->GetTransform().Find("Player")->GetGameObject().GetTransform();
+    const engine::Transform& authored =
+        placeholder->GetTransform().Find("Player")->GetGameObject().GetTransform();
     const engine::Transform& at = live->GetTransform();
     EXPECT_EQ(at.Parent(), &stage->GetTransform());
     EXPECT_EQ(at.GetGameObject().Name(), "Player");
@@ -124,10 +125,14 @@ TEST_F(StageTest, AGoalThatIsNotADoorGetsThePlayersColliderButNeverStartsTheGoal
 
 TEST_F(StageTest, ConfettiPlaysWhenThePlayerReachesTheDoorAndStopsWhenTheNextLevelStarts) {
     StartGame();
-    engine::ParticleSystem* confetti = Object("EffectManager/ConfettiLeft")->GetComponent<engine::ParticleSystem>();
+    engine::ParticleSystem* confetti =
+        Object("EffectManager/ConfettiLeft")->GetComponent<engine::ParticleSystem>();
     EXPECT_FALSE(confetti->IsPlaying());
     bool reached = false;
-    CurrentStage()->player->OnReachDoor().Subscribe([&] { reached = true; }).AddTo(CurrentStage()->GetGameObject());
+    CurrentStage()
+        ->player->OnReachDoor()
+        .Subscribe([&] { reached = true; })
+        .AddTo(CurrentStage()->GetGameObject());
     ASSERT_TRUE(RunUntil([&] { return reached; }, 10.0f));
     EXPECT_TRUE(confetti->IsPlaying());
     ASSERT_TRUE(WaitFor("clear-screen", 3.0f));

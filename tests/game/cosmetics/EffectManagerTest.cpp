@@ -1,8 +1,8 @@
 // Confetti: play, stop with the particles gone at once, and one manager per scene.
 #include <gtest/gtest.h>
 
-#include "game/core/GameFixture.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/core/GameFixture.h"
 #include "game/cosmetics/EffectManager.h"
 
 using namespace zorvell;

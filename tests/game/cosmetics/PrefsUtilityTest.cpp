@@ -200,7 +200,8 @@ TEST_F(PrefsUtilityTest, AnEarlierCopyAsideIsNeverReplacedByALaterUnreadableText
     engine::LogCapture capture;
     EXPECT_FALSE(PrefsUtility::LoadDict("Skins", std::make_shared<const Dict>()));
     EXPECT_EQ(prefs->GetString("Skins.corrupt"), "first*broken");
-    EXPECT_EQ(prefs->GetString("Skins.corrupt.2"), "second*broken") << "the later text goes to the next free copy";
+    EXPECT_EQ(prefs->GetString("Skins.corrupt.2"), "second*broken")
+        << "the later text goes to the next free copy";
     EXPECT_TRUE(capture.ContainsFragment(LogLevel::Error, "kept under 'Skins.corrupt.2'"));
 }
 

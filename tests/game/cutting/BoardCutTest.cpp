@@ -44,7 +44,8 @@ TEST_P(BoardCutRatioTest, PiecesGetTheirLengthsAndShortOnesDie) {
     EXPECT_NEAR(Length(*left), c.LeftLength, 1e-5f);
     EXPECT_NEAR(Length(*right), 2.0f - c.LeftLength, 1e-5f);
     EXPECT_EQ(left->GetGameObject().Layer(), c.LeftLayer);
-    EXPECT_EQ(right->GetGameObject().Layer(), LayerNo::BOARD) << "the right piece is tested at its first frame";
+    EXPECT_EQ(right->GetGameObject().Layer(), LayerNo::BOARD)
+        << "the right piece is tested at its first frame";
 
     Frames(30);
     EXPECT_EQ(right->GetGameObject().Layer(), c.RightLayer);
@@ -59,14 +60,14 @@ TEST_P(BoardCutRatioTest, PiecesGetTheirLengthsAndShortOnesDie) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BoardCutRatioTest,
-                         ::testing::Values(RatioCase{"Half", 0.5f, 1.0f, LayerNo::BOARD, LayerNo::BOARD},
-                                           RatioCase{"Tenth", 0.1f, 0.2f, LayerNo::DIED, LayerNo::BOARD},
-                                           RatioCase{"AtTheLeftEnd", 0.0f, 0.0f, LayerNo::DIED, LayerNo::BOARD},
-                                           RatioCase{"AtTheRightEnd", 1.0f, 2.0f, LayerNo::BOARD, LayerNo::DIED},
-                                           RatioCase{"RoundedPastTheEnd", 1.0000001f, 2.0f, LayerNo::BOARD,
-                                                     LayerNo::DIED}),
-                         [](const ::testing::TestParamInfo<RatioCase>& testCase) { return std::string(testCase.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoardCutRatioTest,
+    ::testing::Values(RatioCase{"Half", 0.5f, 1.0f, LayerNo::BOARD, LayerNo::BOARD},
+                      RatioCase{"Tenth", 0.1f, 0.2f, LayerNo::DIED, LayerNo::BOARD},
+                      RatioCase{"AtTheLeftEnd", 0.0f, 0.0f, LayerNo::DIED, LayerNo::BOARD},
+                      RatioCase{"AtTheRightEnd", 1.0f, 2.0f, LayerNo::BOARD, LayerNo::DIED},
+                      RatioCase{"RoundedPastTheEnd", 1.0000001f, 2.0f, LayerNo::BOARD, LayerNo::DIED}),
+    [](const ::testing::TestParamInfo<RatioCase>& testCase) { return std::string(testCase.param.Name); });
 
 TEST_F(BoardCutTest, AuthoredBoardsOfAQuarterUnitOrLessAreDeadFromTheirFirstFrame) {
     WriteStage({{"Short", "Boards/BoardHingedBoth", {0, 1, 0}, {0.25f, 0.2f, 0.4f}},
@@ -102,7 +103,8 @@ float TurnedDegrees(const Board& piece) {
     return glm::degrees(std::acos(std::clamp(right.x, -1.0f, 1.0f)));
 }
 
-class BoardSwingTest : public CuttingFixture, public ::testing::WithParamInterface<std::tuple<float, float>> {};
+class BoardSwingTest : public CuttingFixture,
+                       public ::testing::WithParamInterface<std::tuple<float, float>> {};
 
 TEST_P(BoardSwingTest, PiecesOfABoardHingedAtBothEndsSwingFreeWhereverItIsCut) {
     const auto [length, ratio] = GetParam();
@@ -127,7 +129,8 @@ TEST_P(BoardSwingTest, PiecesOfABoardHingedAtBothEndsSwingFreeWhereverItIsCut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LengthsAndRatios, BoardSwingTest,
-                         ::testing::Combine(::testing::Values(1.0f, 2.0f, 3.0f), ::testing::Values(0.2f, 0.5f, 0.8f)));
+                         ::testing::Combine(::testing::Values(1.0f, 2.0f, 3.0f),
+                                            ::testing::Values(0.2f, 0.5f, 0.8f)));
 
 TEST_F(BoardCutTest, APieceCutFromAPieceIsKeptApartFromWhatItsBoardStillTouches) {
     WriteStage({{"Gate", "Boards/BoardHingedBoth", {0, 0, 0}, {3, 0.2f, 0.4f}}});
@@ -138,7 +141,9 @@ TEST_F(BoardCutTest, APieceCutFromAPieceIsKeptApartFromWhatItsBoardStillTouches)
     board.SetTransformParams();
     Board* middle = board.Cut(0.8f).second;  // 0.3 long, between the left piece and the right one
     engine::PhysicsWorld& world = *engine::PhysicsWorld::Of(board.GetGameObject());
-    auto colliderOf = [](Board* piece) -> engine::Collider& { return *piece->GetComponent<engine::Collider>(); };
+    auto colliderOf = [](Board* piece) -> engine::Collider& {
+        return *piece->GetComponent<engine::Collider>();
+    };
     EXPECT_TRUE(world.IsIgnoring(colliderOf(middle), colliderOf(right)));
     EXPECT_TRUE(world.IsIgnoring(colliderOf(middle), colliderOf(&board)));
     EXPECT_TRUE(world.IsIgnoring(colliderOf(&board), colliderOf(right))) << "until the first step";

@@ -17,10 +17,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "common/AssetRoot.h"
 #include "common/EngineStack.h"
@@ -70,9 +69,13 @@ protected:
         MakeAssetRoot();
         _prefs = engine::Prefs::Open(_dir / "save");
         engine::Prefs::SetCurrent(_prefs.get());
-        _stack = std::make_unique<engine::test::EngineStack>(engine::test::EngineStackDef{
-            .Assets = _dir / "assets", .ScreenSize = glm::ivec2(540, 960), .RegisterComponents = RegisterGameComponents,
-            .Physics = true, .Ui = true, .Events = true});
+        _stack = std::make_unique<engine::test::EngineStack>(
+            engine::test::EngineStackDef{.Assets = _dir / "assets",
+                                         .ScreenSize = glm::ivec2(540, 960),
+                                         .RegisterComponents = RegisterGameComponents,
+                                         .Physics = true,
+                                         .Ui = true,
+                                         .Events = true});
         _engine = &_stack->GetEngine();
         _ui = &_stack->Ui();
         _events = &_stack->Events();
@@ -109,7 +112,8 @@ protected:
         children.push_back({{"name", "Player"},
                             {"template", "Characters/Player"},
                             {"transform", {{"position", {-3, -40, 0}}}}});
-        children.push_back({{"name", "Door"}, {"template", "Door"}, {"transform", {{"position", {3, -40, 0}}}}});
+        children.push_back(
+            {{"name", "Door"}, {"template", "Door"}, {"transform", {{"position", {3, -40, 0}}}}});
         children.push_back({{"name", "Floor"},
                             {"transform", {{"position", {0, -41, 0}}, {"scale", {40, 1, 1}}}},
                             {"components", json::array({{{"type", "BoxCollider"}}})}});
@@ -212,7 +216,8 @@ private:
         for (const nlohmann::json& entry : (*scene)["objects"]) {
             if (entry.value("name", "") != "Main Camera") continue;
             engine::LoadErrors errors("scenes/GameScene.json");
-            std::unique_ptr<engine::GameObject> camera = engine::Assets::ReadTemplateText(entry.dump(), errors);
+            std::unique_ptr<engine::GameObject> camera =
+                engine::Assets::ReadTemplateText(entry.dump(), errors);
             ASSERT_NE(camera, nullptr);
             _camera = _engine->Instantiate(*camera).GetComponent<engine::Camera>();
             ASSERT_NE(_camera, nullptr);
@@ -230,7 +235,8 @@ private:
         const fs::path root = _dir / "assets";
         fs::create_directories(root / "templates" / "Stages");
         for (const auto& entry : fs::directory_iterator(real))
-            if (entry.path().filename() != "templates") fs::create_symlink(entry.path(), root / entry.path().filename());
+            if (entry.path().filename() != "templates")
+                fs::create_symlink(entry.path(), root / entry.path().filename());
         for (const auto& entry : fs::directory_iterator(real / "templates"))
             if (entry.path().filename() != "Stages")
                 fs::create_symlink(entry.path(), root / "templates" / entry.path().filename());

@@ -99,12 +99,12 @@ TEST_F(SwipeCutTest, ABoardMovingAcrossThePointWhereTwoStepsMeetIsCutOnce) {
         PointerEventHandler::BoardList boards{engine::Ref<Board>(board)};
         const glm::vec2 middle = Screen({0, 0, 0});
         PointerEventHandler::StrokeEnds ends;
-        int cuts = PointerEventHandler::CutAlong(Camera(), boards, middle + glm::vec2(0, 40), middle + glm::vec2(0, 0.03f),
-                                                 &ends);
+        int cuts = PointerEventHandler::CutAlong(Camera(), boards, middle + glm::vec2(0, 40),
+                                                 middle + glm::vec2(0, 0.03f), &ends);
         EXPECT_EQ(cuts, 0);
         board.GetTransform().SetPosition({0, c.move / pixelsPerUnit, 0});
-        cuts += PointerEventHandler::CutAlong(Camera(), boards, middle + glm::vec2(0, 0.03f), middle + glm::vec2(0, c.end),
-                                              &ends);
+        cuts += PointerEventHandler::CutAlong(Camera(), boards, middle + glm::vec2(0, 0.03f),
+                                              middle + glm::vec2(0, c.end), &ends);
         EXPECT_EQ(cuts, c.cuts);
         EXPECT_EQ(boards.size(), 1u + c.cuts);
     }
@@ -123,7 +123,8 @@ TEST_F(SwipeCutTest, OneStepCutsEveryBoardItCrossesWithOneLightImpactEach) {
 
     EXPECT_EQ(Cuts(), 3u);
     ASSERT_EQ(Impacts(), 3u);
-    for (engine::HapticStrength strength : Haptics().Impacts) EXPECT_EQ(strength, engine::HapticStrength::Light);
+    for (engine::HapticStrength strength : Haptics().Impacts)
+        EXPECT_EQ(strength, engine::HapticStrength::Light);
     ASSERT_EQ(Boards().size(), 6u);
     // Left pieces stay in place in the list; the right pieces follow in the order made.
     const float lefts[] = {1.0f, 0.6f, 1.4f};

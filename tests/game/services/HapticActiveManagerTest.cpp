@@ -38,8 +38,8 @@ TEST_F(HapticActiveManagerTest, ImpactsAreLightWhileActivatedAndNoneWhenSwitched
     manager.IsActivated = false;
     manager.Impact();
 
-    EXPECT_EQ(_haptics->Impacts,
-              (std::vector<engine::HapticStrength>{engine::HapticStrength::Light, engine::HapticStrength::Light}));
+    EXPECT_EQ(_haptics->Impacts, (std::vector<engine::HapticStrength>{engine::HapticStrength::Light,
+                                                                      engine::HapticStrength::Light}));
 }
 
 TEST_F(HapticActiveManagerTest, SurvivesSceneLoadsAndANewRunStartsSwitchedOn) {

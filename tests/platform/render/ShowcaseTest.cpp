@@ -43,7 +43,8 @@ protected:
         return glm::ivec2(glm::floor(glm::vec2(Camera::Main()->WorldToScreenPoint(world))));
     }
 
-    engine::test::EngineStack stack{{.Assets = engine::test::AssetsDir(), .ScreenSize = SIZE, .Render = true}};
+    engine::test::EngineStack stack{
+        {.Assets = engine::test::AssetsDir(), .ScreenSize = SIZE, .Render = true}};
     Engine& engine = stack.GetEngine();
     RenderSystem& render = stack.Render();
     std::unique_ptr<platform::SdlDrawer> drawer;
@@ -91,7 +92,8 @@ TEST_F(ShowcaseTest, AScreenshotShowsTheSceneInItsColours) {
     EXPECT_TRUE(Shows({270, 950}, Bytes(glm::vec3(Camera::Main()->backgroundColor))));
     // The ground's top face, in front of everything, between the crate and the character.
     const glm::vec3 ground = glm::vec3(Material::Load("Showcase/Ground", error)->Color());
-    EXPECT_TRUE(Shows(ScreenOf({0.0f, -0.5f, -1.6f}), Bytes(light.Shade({0, 1, 0}, ground, glm::vec3(0.0f)))));
+    EXPECT_TRUE(
+        Shows(ScreenOf({0.0f, -0.5f, -1.6f}), Bytes(light.Shade({0, 1, 0}, ground, glm::vec3(0.0f)))));
     // The crate's front face, turned 25° about y.
     const glm::vec3 crate = glm::vec3(Material::Load("Showcase/Crate", error)->Color());
     const glm::vec3 front = EulerToQuat({0, 25, 0}) * glm::vec3(0, 0, -1);

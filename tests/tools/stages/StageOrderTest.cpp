@@ -114,7 +114,8 @@ TEST(StageOrder, ALevelWithoutItsStageOrItsPositionsStagePlaysOneFromTwoToNine) 
 TEST(StageOrder, AClearedLevelCountsAfterARestart) {
     engine::test::TempDir dir("zorvell-order");
     engine::ScriptError error;
-    auto solution = engine::InputScript::Load(engine::test::AssetsDir() / "solutions" / "Stage_001.json", error);
+    auto solution =
+        engine::InputScript::Load(engine::test::AssetsDir() / "solutions" / "Stage_001.json", error);
     ASSERT_TRUE(solution) << error.ToString();
 
     StageRunDef def;

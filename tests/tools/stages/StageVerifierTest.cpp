@@ -79,7 +79,8 @@ json CutScript(float top, float bottom, float wait = 1.0f, bool startWithLoad = 
 class StageVerifierTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::copy(engine::test::AssetsDir(), assets.Path(), std::filesystem::copy_options::recursive);
+        std::filesystem::copy(engine::test::AssetsDir(), assets.Path(),
+                              std::filesystem::copy_options::recursive);
         std::filesystem::remove_all(assets / "templates" / "Stages");
         std::filesystem::remove_all(assets / "solutions");
         std::filesystem::create_directories(assets / "templates" / "Stages");
