@@ -13,15 +13,18 @@
 namespace platform {
 namespace {
 
-// A real SDL window on the offscreen video driver, the engine with its UI and
+// A real SDL window on the dummy video driver, the engine with its UI and
 // render systems, and the step under test, fed by events pushed into SDL's queue.
 class FrameStepTest : public testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        // The dummy driver with SDL's own renderer loads no EGL or GL library, whose
+        // allocations the leak check would see after the library is unloaded.
+        setenv("SDL_RENDER_DRIVER", "software", 1);
         std::string error;
         window = Window::Create({"test", {90, 160}, true, false}, error);
-        if (!window) GTEST_SKIP() << "no offscreen SDL video: " << error;
+        if (!window) GTEST_SKIP() << "no dummy SDL video: " << error;
     }
     std::unique_ptr<FrameStep> Make(FrameStep::Options options) {
         return std::make_unique<FrameStep>(*window, engine, ui, render, options);
