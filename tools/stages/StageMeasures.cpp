@@ -143,7 +143,7 @@ int StageReplays::Edge(Probe clears, int firstProbe, int limit) {
         const int middle = (good + bad) / 2;
         (clears(middle) ? good : bad) = middle;
     }
-    return good;
+    return ContiguousEdge(clears, good);
 }
 
 WindowEdges StageReplays::TimingWindow(std::size_t index, int firstProbe, int after) {

@@ -32,6 +32,29 @@ struct WindowEdges {
     int After = 0;
 };
 
+/// Evenly spaced probes inside a window found by doubling and bisection.
+inline constexpr int INTERIOR_PROBES = 3;
+
+/// `edge`, the last `k` in (0, edge] found to clear by a search that probed
+/// only a few points, or less when a hole lies inside: of INTERIOR_PROBES
+/// evenly spaced points in (0, edge), the first that fails ends the window,
+/// which is then the last `k` below it that clears (by bisection).
+template <typename Probe>
+int ContiguousEdge(Probe clears, int edge) {
+    for (int i = 1; i <= INTERIOR_PROBES; ++i) {
+        const int k = edge * i / (INTERIOR_PROBES + 1);
+        if (k <= 0 || k >= edge || clears(k)) continue;
+        int good = 0;
+        int bad = k;
+        while (bad - good > 1) {
+            const int middle = (good + bad) / 2;
+            (clears(middle) ? good : bad) = middle;
+        }
+        return good;
+    }
+    return edge;
+}
+
 class StageReplays {
 public:
     StageReplays(const VerifyDef& def, int stageId, SwipePlan plan, float referencePixelsPerWorldUnit);

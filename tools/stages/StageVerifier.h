@@ -14,8 +14,10 @@
 //     finger jitter         of 20 replays with every swipe moved across its direction by up to
 //                           ±40 reference px and started up to ±0.1 s off, at least 16 clear;
 //     timing margin         per swipe, the others unchanged: the span of start frames around the
-//                           solution's that still clear, by bisection to one frame; the smaller
-//                           side ≥ 0.5 s in the first 10 positions, ≥ 0.15 s for any;
+//                           solution's that still clear, by bisection to one frame, ended
+//                           before any hole that one of a few evenly spaced probes inside
+//                           finds; the smaller side ≥ 0.5 s in the first 10 positions,
+//                           ≥ 0.15 s for any;
 //     position margin       the same across the swipe, to 2 reference px: ≥ 60 px / ≥ 40 px;
 //     window while reading  the latest start of the first swipe that still clears is no
 //                           earlier than the reading-time bar;
