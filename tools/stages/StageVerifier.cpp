@@ -133,7 +133,7 @@ StageBars StageBars::AtPosition(int position) {
     return bars;
 }
 
-std::string StageVerdict::Line() const {
+std::string StageVerdict::Line(bool swipeSpans) const {
     std::string line = fmt::format("{}  {}  pos {:>3}  ", Name, Passed ? "ok  " : "FAIL", Position);
     if (GoalTime >= 0.0f)
         line += fmt::format(
@@ -150,6 +150,8 @@ std::string StageVerdict::Line() const {
     }
     line += fmt::format("  ({} runs, {:.1f} cpu-s)", Runs, CpuSeconds);
     for (const std::string& problem : Problems) line += "\n    - " + problem;
+    if (swipeSpans)
+        for (const std::string& span : SwipeSpans) line += "\n    " + span;
     return line;
 }
 
@@ -159,6 +161,7 @@ nlohmann::json StageVerdict::ToJson() const {
             {"position", Position},
             {"passed", Passed},
             {"problems", Problems},
+            {"swipeSpans", SwipeSpans},
             {"baseline", Baseline},
             {"goalTime", GoalTime},
             {"cuts", Cuts},
@@ -188,6 +191,7 @@ StageVerdict StageVerdict::FromJson(const nlohmann::json& json) {
     v.Position = json.value("position", 0);
     v.Passed = json.value("passed", false);
     v.Problems = json.value("problems", std::vector<std::string>{});
+    v.SwipeSpans = json.value("swipeSpans", std::vector<std::string>{});
     v.Baseline = json.value("baseline", false);
     v.GoalTime = json.value("goalTime", -1.0f);
     v.Cuts = json.value("cuts", 0);
@@ -271,6 +275,12 @@ void AddSwipeFigures(std::size_t index, WindowEdges timing, WindowEdges across, 
     if (first || position < verdict.PositionMargin) verdict.PositionMargin = position;
     if (first || span < verdict.PositionWindow) verdict.PositionWindow = span;
     if (first) verdict.FirstCutUntil = static_cast<float>(plan.Swipes[0].StartFrame + timing.After) / fps;
+    verdict.SwipeSpans.push_back(fmt::format(
+        "swipe {}: starts {:.2f} s after the load; clears from {:.2f} s earlier to {:.2f} s later, and moved "
+        "{:.0f} px "
+        "back or {:.0f} px forward across",
+        index + 1, static_cast<float>(plan.Swipes[index].StartFrame) / fps, timing.Before / fps,
+        timing.After / fps, across.Before * POSITION_STEP_PIXELS, across.After * POSITION_STEP_PIXELS));
     if (margin < bars.TimingMargin - 1e-4f)
         verdict.Problems.push_back(
             fmt::format("swipe {}: timing margin {:.2f} s ({:.2f} s early, {:.2f} s late), "

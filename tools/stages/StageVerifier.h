@@ -140,14 +140,17 @@ struct StageVerdict {
     float PositionWindow = -1.0f;
     /// Latest start of the first swipe that still clears, seconds after the load (negative: not measured).
     float FirstCutUntil = -1.0f;
+    /// Per swipe, in words: its start, and how far it may start earlier and later and move either
+    /// way across and still clear (empty: margins not measured).
+    std::vector<std::string> SwipeSpans;
     /// Runs played, engine frames, and the CPU and wall seconds the judgement took.
     int Runs = 0;
     host::FrameStats Stats;
     double CpuSeconds = 0.0;
     double WallSeconds = 0.0;
 
-    /// One line: name, verdict, figures and what failed.
-    std::string Line() const;
+    /// One line: name, verdict, figures and what failed; with `swipeSpans`, a line per swipe after it.
+    std::string Line(bool swipeSpans = false) const;
     /// The first problem, or empty.
     std::string Problem() const { return Problems.empty() ? std::string() : Problems.front(); }
 

@@ -50,6 +50,7 @@ int VerifyStagesMain(int argc, const char* const* argv, const std::filesystem::p
     VerifyDef def;
     bool verbose = false;
     bool noMargins = false;
+    bool swipeSpans = false;
     int jobs = DefaultJobs();
     std::filesystem::path csv;
     cli.add_option("--stage", only, "Judge only stage ID (repeatable)")
@@ -62,6 +63,8 @@ int VerifyStagesMain(int argc, const char* const* argv, const std::filesystem::p
         ->type_name("N")
         ->check(CLI::Range(0, 1000));
     cli.add_flag("--no-margins", noMargins, "Leave out the bisection of timing and position margins");
+    cli.add_flag("--swipes", swipeSpans,
+                 "After each stage, a line per swipe: how much earlier, later and across it still clears");
     cli.add_option("--csv", csv, "Write the figures to FILE, one row per stage")->type_name("FILE");
     cli.add_option("--jobs", jobs, "Stages judged at once, each in its own process (default: the cores)")
         ->type_name("N")
@@ -125,7 +128,7 @@ int VerifyStagesMain(int argc, const char* const* argv, const std::filesystem::p
     const std::vector<StageVerdict> verdicts =
         JudgeInWorkers(stages, def, stageJobs, [&](const StageVerdict& v) {
             (v.Passed ? passed : failed) += 1;
-            out << v.Line() << std::endl;
+            out << v.Line(swipeSpans) << std::endl;
         });
     engine::Log::SetConsoleLevel(engine::LogLevel::Info);
     if (!csv.empty()) {

@@ -9,8 +9,8 @@ namespace {
 
 struct HoleCase {
     const char* name;
-    int edge;              // what doubling and bisection reported
-    std::set<int> failing; // offsets that do not clear
+    int edge;               // what doubling and bisection reported
+    std::set<int> failing;  // offsets that do not clear
     int expected;
 };
 

@@ -308,6 +308,14 @@ TEST_F(StageVerifierTest, TheCommandPrintsALinePerStageAndTheTotalsAndWritesACsv
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].rfind("Stage_003,", 0), 0u);
 
+    // --swipes: one line per swipe of the solution under the stage's line, with its window.
+    const auto [spanCode, spanOut, spanErr] =
+        run({"verify-stages", "--stage", "1", "--replays", "0", "--swipes"});
+    EXPECT_EQ(spanCode, 0) << spanErr;
+    EXPECT_NE(spanOut.find("\n    swipe 1: starts "), std::string::npos) << spanOut;
+    EXPECT_NE(spanOut.find(" s later, and moved "), std::string::npos) << spanOut;
+    EXPECT_EQ(spanOut.find("swipe 2:"), std::string::npos) << spanOut;
+
     const auto [badCode, badOut, badErr] =
         run({"verify-stages", "--csv", (assets / "no" / "such" / "f.csv").c_str()});
     EXPECT_EQ(badCode, 2);
