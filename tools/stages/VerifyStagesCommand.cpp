@@ -53,8 +53,17 @@ int VerifyStagesMain(int argc, const char* const* argv, const std::filesystem::p
     bool swipeSpans = false;
     int jobs = DefaultJobs();
     std::filesystem::path csv;
+    // Ids are written as in the file names (056 is stage 56): read them in decimal, not as octal.
+    const auto decimal = [](std::string text) {
+        const std::size_t digits = text.find_first_not_of('0');
+        if (digits != std::string::npos && digits > 0 &&
+            text.find_first_not_of("0123456789") == std::string::npos)
+            text.erase(0, digits);
+        return text;
+    };
     cli.add_option("--stage", only, "Judge only stage ID (repeatable)")
         ->type_name("ID")
+        ->transform(decimal)
         ->check(CLI::PositiveNumber);
     cli.add_flag("--baseline", def.Baseline,
                  "Only check that each solution clears and that no stage clears without input");
@@ -71,7 +80,9 @@ int VerifyStagesMain(int argc, const char* const* argv, const std::filesystem::p
         ->check(CLI::Range(1, 1024));
     cli.add_option("--seed", def.Seed, "Seed of the jitter and the random play (default 1)")->type_name("N");
     cli.add_flag("--draw-list", def.BuildDrawList, "Build the draw list every frame, as a window does");
-    cli.add_option("--skin", def.SkinId, "Play every stage in skin ID (default the first)")->type_name("ID");
+    cli.add_option("--skin", def.SkinId, "Play every stage in skin ID (default the first)")
+        ->type_name("ID")
+        ->transform(decimal);
     cli.add_option("--settings", def.SettingsFile, "JSON settings laid over the shipped ones in every run")
         ->type_name("FILE")
         ->check(CLI::ExistingFile);

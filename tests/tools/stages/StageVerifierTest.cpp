@@ -300,13 +300,16 @@ TEST_F(StageVerifierTest, TheCommandPrintsALinePerStageAndTheTotalsAndWritesACsv
     EXPECT_NE(lines[2].find("clears without input"), std::string::npos) << lines[2];
     EXPECT_EQ(lines[3].rfind("Stage_003,3,3,1,", 0), 0u) << lines[3];
 
+    // Written as in the file name: 010 is stage 10, not octal 8.
+    Stage(10, true);
+    Solution(10, CutScript(4.4f, 2.4f));
     const auto [oneCode, oneOut, oneErr] =
-        run({"verify-stages", "--stage", "3", "--baseline", "--csv", csv.c_str()});
+        run({"verify-stages", "--stage", "010", "--baseline", "--csv", csv.c_str()});
     EXPECT_EQ(oneCode, 0) << oneErr;
     EXPECT_NE(oneOut.find("1 passed, 0 failed"), std::string::npos) << oneOut;
     lines = rows();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1].rfind("Stage_003,", 0), 0u);
+    EXPECT_EQ(lines[1].rfind("Stage_010,", 0), 0u) << lines[1];
 
     // --swipes: one line per swipe of the solution under the stage's line, with its window.
     const auto [spanCode, spanOut, spanErr] =
