@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/StdCompat.h"
+#include "host/ParseCommand.h"
 
 namespace app {
 
@@ -118,15 +119,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, host::Run
     cli.add_option("--report", report, "Write the JSON run report to FILE")->type_name("FILE");
     cli.add_option("--size", size, "Window size WxH in pixels (default 540x960)")->type_name("WxH");
 
-    try {
-        cli.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        out << cli.help();
-        return 0;
-    } catch (const CLI::ParseError& e) {
-        err << "zorvell: " << e.what() << "\nRun with --help for the options.\n";
-        return EXIT_USAGE;
-    }
+    if (auto exit = host::ParseCommand(cli, argc, argv, out, err, "zorvell")) return *exit;
 
     auto usage = [&](const char* option, const std::string& text, const char* rule) {
         err << "zorvell: " << option << ": '" << text << "' " << rule << "\n";

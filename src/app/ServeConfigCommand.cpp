@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "engine/log/Log.h"
+#include "host/ParseCommand.h"
 #include "host/Subcommands.h"
 #include "platform/os/StopSignals.h"
 #include "platform/services/ConfigServer.h"
@@ -31,16 +32,9 @@ int ServeConfigMain(int argc, const char* const* argv, std::ostream& out, std::o
     cli.add_option("--port", port, "Port on 127.0.0.1 (default 8080; 0: any free port)")
         ->type_name("N")
         ->check(CLI::Range(0, 65535));
-    try {
-        cli.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        out << cli.help();
-        return 0;
-    } catch (const CLI::ParseError& e) {
-        err << "zorvell " << SERVE_CONFIG_COMMAND << ": " << e.what()
-            << "\nRun with --help for the options.\n";
-        return EXIT_USAGE;
-    }
+    if (auto exit =
+            host::ParseCommand(cli, argc, argv, out, err, std::string("zorvell ") + SERVE_CONFIG_COMMAND))
+        return *exit;
 
     platform::InstallStopSignals();
     std::string error;

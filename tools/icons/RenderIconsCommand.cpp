@@ -9,6 +9,7 @@
 
 #include "engine/assets/Assets.h"
 #include "host/AssetsDirectory.h"
+#include "host/ParseCommand.h"
 #include "host/Subcommands.h"
 #include "tools/icons/IconRenderer.h"
 
@@ -18,7 +19,6 @@ namespace {
 
 constexpr int EXIT_OK = 0;
 constexpr int EXIT_FAILED = 1;
-constexpr int EXIT_USAGE = 2;
 
 /// "Skins/Skin_01", ... for every templates/Skins/*.json, sorted.
 std::vector<std::string> SkinTemplates(const std::filesystem::path& assets) {
@@ -54,16 +54,9 @@ int RenderIconsMain(int argc, const char* const* argv, const std::filesystem::pa
     cli.add_option("--size", defaults.Size, "Side of each icon, pixels (default 256)")
         ->type_name("PX")
         ->check(CLI::Range(16, 4096));
-    try {
-        cli.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        out << cli.help();
-        return EXIT_OK;
-    } catch (const CLI::ParseError& e) {
-        err << "zorvell " << RENDER_ICONS_COMMAND << ": " << e.what()
-            << "\nRun with --help for the options.\n";
-        return EXIT_USAGE;
-    }
+    if (auto exit =
+            host::ParseCommand(cli, argc, argv, out, err, std::string("zorvell ") + RENDER_ICONS_COMMAND))
+        return *exit;
 
     const std::filesystem::path assets = host::AssetsDirectory(fallbackAssets);
     engine::Assets::SetRoot(assets);

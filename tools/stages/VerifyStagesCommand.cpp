@@ -11,6 +11,7 @@
 
 #include "engine/log/Log.h"
 #include "host/AssetsDirectory.h"
+#include "host/ParseCommand.h"
 #include "host/Subcommands.h"
 #include "tools/stages/StageCsv.h"
 #include "tools/stages/StageVerifier.h"
@@ -87,16 +88,9 @@ int VerifyStagesMain(int argc, const char* const* argv, const std::filesystem::p
         ->type_name("FILE")
         ->check(CLI::ExistingFile);
     cli.add_flag("--verbose", verbose, "Show the game's whole log on the console");
-    try {
-        cli.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        out << cli.help();
-        return EXIT_PASSED;
-    } catch (const CLI::ParseError& e) {
-        err << "zorvell " << VERIFY_STAGES_COMMAND << ": " << e.what()
-            << "\nRun with --help for the options.\n";
-        return EXIT_USAGE;
-    }
+    if (auto exit =
+            host::ParseCommand(cli, argc, argv, out, err, std::string("zorvell ") + VERIFY_STAGES_COMMAND))
+        return *exit;
     def.Margins = !noMargins;
     def.AssetsDir = host::AssetsDirectory(fallbackAssets);
     if (!csv.empty()) {
