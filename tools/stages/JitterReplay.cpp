@@ -53,10 +53,11 @@ std::string JitterReplay::Text() const {
         if (event.Name == engine::RunEvents::CUT) cuts.push_back(fmt::format("{:.2f}", event.Time - start));
     text += fmt::format("  {} cut{}{}\n", cuts.size(), cuts.size() == 1 ? "" : "s",
                         cuts.empty() ? "" : fmt::format(" at {} s after the load", fmt::join(cuts, ", ")));
-    if (end == RunEnd::Goal || end == RunEnd::Dead || end == RunEnd::Fell)
-        text += fmt::format("  outcome: {} at {:.2f} s after the load\n", RunEndName(end),
-                            Result.OutcomeTime() - start);
-    else if (end == RunEnd::ScriptError)
+    if (end == RunEnd::Goal || end == RunEnd::Dead || end == RunEnd::Fell) {
+        const std::string cause = Result.DeathCause();
+        text += fmt::format("  outcome: {}{} at {:.2f} s after the load\n", RunEndName(end),
+                            cause.empty() ? "" : " (" + cause + ")", Result.OutcomeTime() - start);
+    } else if (end == RunEnd::ScriptError)
         text += "  outcome: the script stopped: " + Result.Report.Error + "\n";
     else
         text += fmt::format("  outcome: timeout, no goal, death or fall by {:.2f} s after the load\n",

@@ -115,6 +115,12 @@ RunEnd StageRunResult::End() const {
     return Report.Error.empty() ? RunEnd::Timeout : RunEnd::ScriptError;
 }
 
+std::string StageRunResult::DeathCause() const {
+    for (const engine::RunEvent& event : Report.Events)
+        if (IsOutcome(event.Name)) return event.Name == engine::RunEvents::DEAD ? event.Kind : std::string();
+    return {};
+}
+
 float StageRunResult::OutcomeTime() const {
     for (const engine::RunEvent& event : Report.Events)
         if (IsOutcome(event.Name)) return event.Time;

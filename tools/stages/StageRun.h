@@ -100,6 +100,9 @@ struct StageRunResult {
     float LevelStart() const;
     /// How the run ended.
     RunEnd End() const;
+    /// What killed him when the run ended in death: the "dead" event's kind ("Saw", "Needle", "Fire",
+    /// "Bomb", "Bullet", "Animal"); empty otherwise.
+    std::string DeathCause() const;
 
     /// The play area of the first stage loaded (empty when none loaded or it has no colliders).
     std::optional<zorvell::PlayArea> Area;

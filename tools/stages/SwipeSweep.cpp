@@ -50,7 +50,7 @@ std::string PlayRow(const StageSolution& solution, const VerifyDef& def, std::si
         run.StopAtOutcome = true;
         run.BuildDrawList = def.BuildDrawList;
         const StageRunResult result = PlayStage(run);
-        row += result.Started ? SweepCell(result.End()) : SWEEP_SCRIPT_ERROR;
+        row += result.Started ? SweepCell(result) : SWEEP_SCRIPT_ERROR;
     }
     return row;
 }
@@ -96,12 +96,16 @@ std::optional<SweepRange> SweepRange::Parse(std::string_view text, std::string& 
     return SweepRange{*from, *to, *step};
 }
 
-char SweepCell(RunEnd end) {
-    switch (end) {
+char SweepCell(const StageRunResult& result) {
+    switch (result.End()) {
         case RunEnd::Goal:
             return SWEEP_GOAL;
-        case RunEnd::Dead:
+        case RunEnd::Dead: {
+            const std::string cause = result.DeathCause();
+            for (const SweepDeath& death : SWEEP_DEATHS)
+                if (cause == death.Cause) return death.Cell;
             return SWEEP_DEAD;
+        }
         case RunEnd::Fell:
             return SWEEP_FELL;
         case RunEnd::Timeout:
@@ -142,12 +146,15 @@ std::string SweepGrid::Text() const {
         while (!line.empty() && line.back() == ' ') line.pop_back();
         text += line + "\n";
     }
+    std::string deaths;
+    for (const SweepDeath& death : SWEEP_DEATHS) deaths += fmt::format("{} {}  ", death.Cell, death.Legend);
+    text += "dead by: " + deaths + fmt::format("{} other\n", SWEEP_DEAD);
     text += fmt::format(
-        "{} goal  {} dead  {} fell  {} timeout (no goal, death or fall in time)  {} script error\n"
+        "{} goal  {} fell  {} timeout (no goal, death or fall in time)  {} script error\n"
         "{} not played (before the load)  {} lost  [ ] the solution\n"
         "shift: s from the solution's start; start: s after the load; px across: + to the left of the "
         "swipe's travel\n",
-        SWEEP_GOAL, SWEEP_DEAD, SWEEP_FELL, SWEEP_TIMEOUT, SWEEP_SCRIPT_ERROR, SWEEP_BEFORE_LOAD, SWEEP_LOST);
+        SWEEP_GOAL, SWEEP_FELL, SWEEP_TIMEOUT, SWEEP_SCRIPT_ERROR, SWEEP_BEFORE_LOAD, SWEEP_LOST);
     return text;
 }
 

@@ -53,7 +53,17 @@ struct SweepDef {
 
 /// One cell's character.
 inline constexpr char SWEEP_GOAL = 'G';
+/// Dead, by what the "dead" event names; SWEEP_DEAD for anything else.
 inline constexpr char SWEEP_DEAD = 'D';
+struct SweepDeath {
+    /// The "dead" event's kind, its cell, and the word in the legend.
+    const char* Cause;
+    char Cell;
+    const char* Legend;
+};
+inline constexpr SweepDeath SWEEP_DEATHS[] = {{"Saw", 'S', "saw"},       {"Needle", 'N', "spikes"},
+                                              {"Fire", 'X', "fire"},     {"Bomb", 'B', "bomb"},
+                                              {"Bullet", 'U', "bullet"}, {"Animal", 'A', "animal"}};
 inline constexpr char SWEEP_FELL = 'F';
 inline constexpr char SWEEP_TIMEOUT = 'T';
 inline constexpr char SWEEP_SCRIPT_ERROR = 'E';
@@ -62,8 +72,8 @@ inline constexpr char SWEEP_BEFORE_LOAD = '-';
 /// The process that played the row was lost.
 inline constexpr char SWEEP_LOST = '?';
 
-/// The character of a run's end.
-char SweepCell(RunEnd end);
+/// The character of a run's end (for a death, of its cause).
+char SweepCell(const StageRunResult& result);
 
 struct SweepGrid {
     std::string StageName;
