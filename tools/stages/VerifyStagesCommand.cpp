@@ -160,7 +160,8 @@ int VerifyStagesMain(int argc, const char* const* argv, const std::filesystem::p
     cli.add_flag("--swipes", swipeSpans,
                  "After each stage, a line per swipe: how much earlier, later and across it still clears");
     cli.add_option("--csv", csv, "Write the figures to FILE, one row per stage")->type_name("FILE");
-    cli.add_option("--jobs", jobs, "Stages (or sweep rows) judged at once, each in its own process (default: the cores)")
+    cli.add_option("--jobs", jobs,
+                   "Stages (or sweep rows) judged at once, each in its own process (default: the cores)")
         ->type_name("N")
         ->check(CLI::Range(1, 1024));
     cli.add_option("--seed", def.Seed, "Seed of the jitter and the random play (default 1)")->type_name("N");
