@@ -65,18 +65,31 @@ StageReplays::StageReplays(const VerifyDef& def, int stageId, SwipePlan plan,
                            float referencePixelsPerWorldUnit)
     : _def(def), _stageId(stageId), _plan(std::move(plan)), _pixelsPerUnit(referencePixelsPerWorldUnit) {}
 
+std::uint64_t StageReplays::JitterSeed(std::uint64_t seed, int stageId, int number) {
+    return seed * 1000003u + 1000u * static_cast<std::uint64_t>(stageId) +
+           static_cast<std::uint64_t>(number - 1);
+}
+
+int StageReplays::ResetFrameOfRun(int run) {
+    return FIRST_LOAD_FRAME + run % LOAD_FRAME_COUNT;
+}
+
+StageRunResult StageReplays::PlayAsRun(const SwipePlan& plan, int run) const {
+    StageRunDef def;
+    def.AssetsDir = _def.AssetsDir;
+    def.StageId = _stageId;
+    def.SkinId = _def.SkinId;
+    def.SettingsFile = _def.SettingsFile;
+    def.Script = plan.ToScript();
+    def.Seconds = _def.SolutionSeconds;
+    def.StopAtOutcome = true;
+    def.BuildDrawList = _def.BuildDrawList;
+    def.ResetAfterFrames = ResetFrameOfRun(run);
+    return PlayStage(def);
+}
+
 bool StageReplays::Clears(const SwipePlan& plan) {
-    StageRunDef run;
-    run.AssetsDir = _def.AssetsDir;
-    run.StageId = _stageId;
-    run.SkinId = _def.SkinId;
-    run.SettingsFile = _def.SettingsFile;
-    run.Script = plan.ToScript();
-    run.Seconds = _def.SolutionSeconds;
-    run.StopAtOutcome = true;
-    run.BuildDrawList = _def.BuildDrawList;
-    run.ResetAfterFrames = FIRST_LOAD_FRAME + _runs % LOAD_FRAME_COUNT;
-    const StageRunResult result = PlayStage(run);
+    const StageRunResult result = PlayAsRun(plan, _runs);
     ++_runs;
     _stats.Frames += result.Stats.Frames;
     _stats.WorkSeconds += result.Stats.WorkSeconds;
@@ -84,13 +97,14 @@ bool StageReplays::Clears(const SwipePlan& plan) {
     return result.Reached(engine::RunEvents::GOAL);
 }
 
-int StageReplays::JitterClears(int count) {
+int StageReplays::JitterClears(int count, std::vector<int>* failed) {
     const SwipeJitter jitter;
     int clears = 0;
-    for (int replay = 0; replay < count; ++replay) {
-        const std::uint64_t seed = _def.Seed * 1000003u + 1000u * static_cast<std::uint64_t>(_stageId) +
-                                   static_cast<std::uint64_t>(replay);
-        clears += Clears(jitter.Apply(_plan, _pixelsPerUnit, seed)) ? 1 : 0;
+    for (int number = 1; number <= count; ++number) {
+        const bool cleared =
+            Clears(jitter.Apply(_plan, _pixelsPerUnit, JitterSeed(_def.Seed, _stageId, number)));
+        clears += cleared ? 1 : 0;
+        if (!cleared && failed) failed->push_back(number);
     }
     return clears;
 }

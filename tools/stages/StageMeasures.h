@@ -9,9 +9,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "game/core/PlayArea.h"
 #include "host/FrameStats.h"
+#include "tools/stages/StageRun.h"
 #include "tools/stages/StageVerifier.h"
 #include "tools/stages/SwipePlan.h"
 
@@ -59,8 +61,15 @@ class StageReplays {
 public:
     StageReplays(const VerifyDef& def, int stageId, SwipePlan plan, float referencePixelsPerWorldUnit);
 
-    /// Clears of `count` jittered replays (±40 px across, ±0.1 s).
-    int JitterClears(int count);
+    /// Clears of `count` jittered replays (±40 px across, ±0.1 s); with
+    /// `failed`, the numbers (from 1) of the replays that did not clear, ascending.
+    int JitterClears(int count, std::vector<int>* failed = nullptr);
+    /// Seed of jittered replay `number` (from 1) of stage `stageId` under the judge's seed `seed`.
+    static std::uint64_t JitterSeed(std::uint64_t seed, int stageId, int number);
+    /// Frames after the load at which the replay that is run `run` (from 0) of a part taps reset.
+    static int ResetFrameOfRun(int run);
+    /// Plays `plan` as run `run` (from 0) of a part would: reset at ResetFrameOfRun(run).
+    StageRunResult PlayAsRun(const SwipePlan& plan, int run) const;
     /// Clears of `count` random-play replays in `area`.
     int RandomClears(int count, const zorvell::PlayArea& area);
     /// Start frames around swipe `index`'s that still clear: up to

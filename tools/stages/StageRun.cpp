@@ -67,7 +67,14 @@ bool IsOutcome(std::string_view name) {
            name == engine::RunEvents::FELL;
 }
 
-// waitFor level-loaded, a wait of `frames` frames, the reset button.
+std::optional<zorvell::PlayArea> LiveStageArea() {
+    zorvell::StageManager* manager = zorvell::StageManager::Singleton.Get();
+    zorvell::Stage* stage = manager ? manager->CurrentStage() : nullptr;
+    return stage ? zorvell::PlayAreaOf(*stage) : std::nullopt;
+}
+
+}  // namespace
+
 std::vector<engine::InputStep> ResetSteps(int frames, int fps) {
     engine::InputStep loaded;
     loaded.Kind = engine::StepKind::WaitFor;
@@ -83,13 +90,36 @@ std::vector<engine::InputStep> ResetSteps(int frames, int fps) {
     return {loaded, wait, tap};
 }
 
-std::optional<zorvell::PlayArea> LiveStageArea() {
-    zorvell::StageManager* manager = zorvell::StageManager::Singleton.Get();
-    zorvell::Stage* stage = manager ? manager->CurrentStage() : nullptr;
-    return stage ? zorvell::PlayAreaOf(*stage) : std::nullopt;
+const char* RunEndName(RunEnd end) {
+    switch (end) {
+        case RunEnd::Goal:
+            return engine::RunEvents::GOAL;
+        case RunEnd::Dead:
+            return engine::RunEvents::DEAD;
+        case RunEnd::Fell:
+            return engine::RunEvents::FELL;
+        case RunEnd::Timeout:
+            return engine::RunReport::OUTCOME_TIMEOUT;
+        case RunEnd::ScriptError:
+            return "script error";
+    }
+    return "";
 }
 
-}  // namespace
+RunEnd StageRunResult::End() const {
+    for (const engine::RunEvent& event : Report.Events) {
+        if (event.Name == engine::RunEvents::GOAL) return RunEnd::Goal;
+        if (event.Name == engine::RunEvents::DEAD) return RunEnd::Dead;
+        if (event.Name == engine::RunEvents::FELL) return RunEnd::Fell;
+    }
+    return Report.Error.empty() ? RunEnd::Timeout : RunEnd::ScriptError;
+}
+
+std::string StageRunResult::DeathCause() const {
+    for (const engine::RunEvent& event : Report.Events)
+        if (IsOutcome(event.Name)) return event.Name == engine::RunEvents::DEAD ? event.Kind : std::string();
+    return {};
+}
 
 float StageRunResult::OutcomeTime() const {
     for (const engine::RunEvent& event : Report.Events)

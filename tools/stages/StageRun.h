@@ -31,6 +31,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/run/InputScript.h"
 #include "engine/run/RunReport.h"
@@ -73,6 +74,14 @@ struct StageRunDef {
     bool BuildDrawList = false;
 };
 
+/// How a run ended: the first of "goal", "dead" and "fell" it posted, else a
+/// waitFor that gave up or the run's time running out, else a script step
+/// that could not be played.
+enum class RunEnd { Goal, Dead, Fell, Timeout, ScriptError };
+
+/// "goal", "dead", "fell", "timeout" or "script error".
+const char* RunEndName(RunEnd end);
+
 struct StageRunResult {
     /// False when the run could not start (no temporary directory, the scene did not load, no such skin).
     bool Started = false;
@@ -89,6 +98,11 @@ struct StageRunResult {
     float OutcomeTime() const;
     /// Game time of the last "level-loaded" before the outcome (or the run's end); negative when none.
     float LevelStart() const;
+    /// How the run ended.
+    RunEnd End() const;
+    /// What killed him when the run ended in death: the "dead" event's kind ("Saw", "Needle", "Fire",
+    /// "Bomb", "Bullet", "Animal"); empty otherwise.
+    std::string DeathCause() const;
 
     /// The play area of the first stage loaded (empty when none loaded or it has no colliders).
     std::optional<zorvell::PlayArea> Area;
@@ -96,6 +110,10 @@ struct StageRunResult {
     /// camera frames the first level loaded (before that level: as the scene's camera starts).
     float ReferencePixelsPerWorldUnit = 0.0f;
 };
+
+/// The steps a run with `ResetAfterFrames` plays before its script: waitFor
+/// "level-loaded", a wait of `frames` frames at `fps`, a tap on the reset button.
+std::vector<engine::InputStep> ResetSteps(int frames, int fps);
 
 /// Plays one run; see the header comment.
 StageRunResult PlayStage(const StageRunDef& def);

@@ -1,6 +1,7 @@
 #include "tools/stages/StageVerifier.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <sys/resource.h>
 
 #include <charconv>
@@ -141,6 +142,9 @@ std::string StageVerdict::Line(bool swipeSpans) const {
             ReadingTime < 0.0f ? std::string("none (no death without input)") : Seconds(ReadingTime));
     if (!Baseline && GoalTime >= 0.0f) {
         if (JitterRuns > 0) line += fmt::format("; jitter {}/{}", JitterClears, JitterRuns);
+        if (!JitterFailures.empty())
+            line += fmt::format(" (run{} {} failed)", JitterFailures.size() == 1 ? "" : "s",
+                                fmt::join(JitterFailures, ", "));
         if (TimingMargin >= 0.0f)
             line += fmt::format(
                 "; timing {:.2f} s (window {:.2f} s); position {:.0f} px (window {:.0f} px); "
@@ -170,6 +174,7 @@ nlohmann::json StageVerdict::ToJson() const {
             {"swipes", Swipes},
             {"jitterRuns", JitterRuns},
             {"jitterClears", JitterClears},
+            {"jitterFailures", JitterFailures},
             {"randomRuns", RandomRuns},
             {"randomClears", RandomClears},
             {"timingMargin", TimingMargin},
@@ -200,6 +205,7 @@ StageVerdict StageVerdict::FromJson(const nlohmann::json& json) {
     v.Swipes = json.value("swipes", 0);
     v.JitterRuns = json.value("jitterRuns", 0);
     v.JitterClears = json.value("jitterClears", 0);
+    v.JitterFailures = json.value("jitterFailures", std::vector<int>{});
     v.RandomRuns = json.value("randomRuns", 0);
     v.RandomClears = json.value("randomClears", 0);
     v.TimingMargin = json.value("timingMargin", -1.0f);
@@ -233,9 +239,12 @@ nlohmann::json PlayPart(const Part& part, const SwipePlan& plan, const StageRunR
     StageReplays replays(def, stageId, plan, idle.ReferencePixelsPerWorldUnit);
     nlohmann::json out;
     switch (part.Kind) {
-        case PartKind::Jitter:
-            out["clears"] = replays.JitterClears(def.Replays);
+        case PartKind::Jitter: {
+            std::vector<int> failed;
+            out["clears"] = replays.JitterClears(def.Replays, &failed);
+            out["failed"] = failed;
             break;
+        }
         case PartKind::Random:
             out["clears"] = replays.RandomClears(def.Replays, *idle.Area);
             break;
@@ -327,6 +336,7 @@ void JudgeAtFingerScale(const SwipePlan& plan, const StageRunResult& idle, const
             case PartKind::Jitter: {
                 verdict.JitterRuns = def.Replays;
                 verdict.JitterClears = result.value("clears", 0);
+                verdict.JitterFailures = result.value("failed", std::vector<int>{});
                 const int needed = (bars.JitterClearsNeeded * def.Replays + 19) / 20;
                 if (verdict.JitterClears < needed)
                     verdict.Problems.push_back(fmt::format("finger jitter: {} of {} replays clear, {} needed",

@@ -130,6 +130,8 @@ struct StageVerdict {
     /// Jittered and random-play replays run and cleared.
     int JitterRuns = 0;
     int JitterClears = 0;
+    /// Numbers (from 1) of the jittered replays that did not clear, ascending (`--jitter-run N` replays one).
+    std::vector<int> JitterFailures;
     int RandomRuns = 0;
     int RandomClears = 0;
     /// Smallest margin and narrowest window over the swipes: seconds, and reference px (negative: not

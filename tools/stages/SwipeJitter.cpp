@@ -24,15 +24,27 @@ int Shift(std::mt19937_64& random, int range) {
 
 }  // namespace
 
-SwipePlan SwipeJitter::Apply(const SwipePlan& plan, float referencePixelsPerWorldUnit,
-                             std::uint64_t seed) const {
+std::vector<SwipeShake> SwipeJitter::Draw(const SwipePlan& plan, std::uint64_t seed) const {
     std::mt19937_64 random(seed);
     const int frames = static_cast<int>(std::lround(StartSeconds * static_cast<float>(plan.Fps)));
+    std::vector<SwipeShake> shakes;
+    for (std::size_t i = 0; i < plan.Swipes.size(); ++i) {
+        SwipeShake shake;
+        shake.AcrossPixels = static_cast<float>((2.0 * Uniform(random) - 1.0) * AcrossPixels);
+        shake.Frames = Shift(random, frames);
+        shakes.push_back(shake);
+    }
+    return shakes;
+}
+
+SwipePlan SwipeJitter::Apply(const SwipePlan& plan, float referencePixelsPerWorldUnit,
+                             std::uint64_t seed) const {
+    const std::vector<SwipeShake> shakes = Draw(plan, seed);
     SwipePlan out = plan;
-    for (PlannedSwipe& swipe : out.Swipes) {
-        const float across = static_cast<float>((2.0 * Uniform(random) - 1.0) * AcrossPixels);
-        swipe.Step = ShiftedAcross(swipe.Step, across, referencePixelsPerWorldUnit);
-        swipe.StartFrame = std::max(0, swipe.StartFrame + Shift(random, frames));
+    for (std::size_t i = 0; i < out.Swipes.size(); ++i) {
+        PlannedSwipe& swipe = out.Swipes[i];
+        swipe.Step = ShiftedAcross(swipe.Step, shakes[i].AcrossPixels, referencePixelsPerWorldUnit);
+        swipe.StartFrame = std::max(0, swipe.StartFrame + shakes[i].Frames);
     }
     return out;
 }

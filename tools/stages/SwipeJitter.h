@@ -8,10 +8,19 @@
 //   tools::SwipePlan shaken = jitter.Apply(plan, pixelsPerUnit, seed);
 
 #include <cstdint>
+#include <vector>
 
 #include "tools/stages/SwipePlan.h"
 
 namespace tools {
+
+/// What the jitter drew for one swipe.
+struct SwipeShake {
+    /// Offset across the swipe's direction, reference-screen pixels (positive: to its left).
+    float AcrossPixels = 0.0f;
+    /// Shift of its start as drawn, frames (before clamping at the level load).
+    int Frames = 0;
+};
 
 struct SwipeJitter {
     /// Largest offset across a swipe's direction, reference-screen pixels (1080×1920).
@@ -22,6 +31,8 @@ struct SwipeJitter {
     /// A jittered copy of `plan`; `referencePixelsPerWorldUnit` converts the
     /// offset for swipes given in world units.
     SwipePlan Apply(const SwipePlan& plan, float referencePixelsPerWorldUnit, std::uint64_t seed) const;
+    /// The draws behind `Apply` with the same seed, one per swipe of `plan` in its order.
+    std::vector<SwipeShake> Draw(const SwipePlan& plan, std::uint64_t seed) const;
 };
 
 }  // namespace tools

@@ -1,5 +1,7 @@
 #include "tools/stages/VerifyStagesCommand.h"
 
+#include <fmt/format.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cassert>
@@ -7,15 +9,20 @@
 #include <fstream>
 #include <set>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "engine/log/Log.h"
 #include "host/AssetsDirectory.h"
 #include "host/ParseCommand.h"
 #include "host/Subcommands.h"
+#include "tools/stages/JitterReplay.h"
+#include "tools/stages/ScriptJson.h"
 #include "tools/stages/StageCsv.h"
+#include "tools/stages/StageSolution.h"
 #include "tools/stages/StageVerifier.h"
 #include "tools/stages/StageWorkers.h"
+#include "tools/stages/SwipeSweep.h"
 
 namespace tools {
 
@@ -28,6 +35,83 @@ constexpr int EXIT_USAGE = 2;
 int DefaultJobs() {
     const unsigned cores = std::thread::hardware_concurrency();
     return cores > 0 ? static_cast<int>(cores) : 1;
+}
+
+std::ostream& Complain(std::ostream& err) {
+    return err << "zorvell " << VERIFY_STAGES_COMMAND << ": ";
+}
+
+// The shipped stage `id` (its files may be missing).
+ShippedStage FindStage(const std::filesystem::path& assetsDir, int id) {
+    for (const ShippedStage& stage : FindShippedStages(assetsDir))
+        if (stage.Id == id) return stage;
+    return ShippedStage{id, {}, {}};
+}
+
+// --sweep: the grid of one swipe; 2 for a swipe the solution does not have.
+int SweepMain(const ShippedStage& stage, const VerifyDef& def, const SweepDef& sweep, std::ostream& out,
+              std::ostream& err) {
+    std::string error;
+    const std::optional<StageSolution> solution = LoadStageSolution(stage, def, error);
+    if (!solution) {
+        Complain(err) << error << "\n";
+        return EXIT_FAILED;
+    }
+    if (sweep.Swipe > static_cast<int>(solution->Plan.Swipes.size())) {
+        Complain(err) << "--sweep " << sweep.Swipe << ": " << stage.Name() << "'s solution has "
+                      << solution->Plan.Swipes.size() << " swipe"
+                      << (solution->Plan.Swipes.size() == 1 ? "" : "s") << "\n";
+        return EXIT_USAGE;
+    }
+    const std::optional<SweepGrid> grid = SweepSwipe(*solution, def, sweep, error);
+    if (!grid) {
+        Complain(err) << error << "\n";
+        return EXIT_FAILED;
+    }
+    out << grid->Text() << std::flush;
+    return EXIT_PASSED;
+}
+
+// --jitter-run: one jittered replay, and with `script` its input script; 0 when it clears, 1 when not.
+int JitterRunMain(const ShippedStage& stage, const VerifyDef& def, int number,
+                  const std::filesystem::path& script, std::ostream& out, std::ostream& err) {
+    std::string error;
+    const std::optional<StageSolution> solution = LoadStageSolution(stage, def, error);
+    if (!solution) {
+        Complain(err) << error << "\n";
+        return EXIT_FAILED;
+    }
+    const std::optional<JitterReplay> replay = ReplayJitterRun(*solution, def, number, error);
+    if (!replay) {
+        Complain(err) << error << "\n";
+        return EXIT_FAILED;
+    }
+    out << replay->Text();
+    if (!script.empty()) {
+        const std::string comment = fmt::format(
+            "Jitter run {} of {} of {} (seed {}), as zorvell verify-stages --stage {} --jitter-run {} "
+            "plays it: reset {} frames after the load, then the jittered solution.",
+            number, def.Replays, stage.Name(), replay->Seed, stage.Id, number, replay->ResetFrame);
+        ScriptComments comments;
+        const engine::InputScript played = replay->Script();
+        std::size_t swipe = 0;
+        for (std::size_t i = 0; i < played.Steps.size(); ++i) {
+            if (played.Steps[i].Kind != engine::StepKind::Swipe || swipe >= replay->Shakes.size()) continue;
+            comments[i] = fmt::format("swipe {}: {:+d} frames, {:+.1f} px across", swipe + 1,
+                                      replay->AppliedFrames(swipe), replay->Shakes[swipe].AcrossPixels);
+            ++swipe;
+        }
+        std::ofstream file(script, std::ios::trunc);
+        file << ScriptJson(played, comment, comments);
+        file.close();
+        if (!file) {
+            Complain(err) << "cannot write the script " << script.string() << "\n";
+            return EXIT_USAGE;
+        }
+        out << "  script: " << script.string() << "\n";
+    }
+    out << std::flush;
+    return replay->Result.End() == RunEnd::Goal ? EXIT_PASSED : EXIT_FAILED;
 }
 
 }  // namespace
@@ -76,7 +160,8 @@ int VerifyStagesMain(int argc, const char* const* argv, const std::filesystem::p
     cli.add_flag("--swipes", swipeSpans,
                  "After each stage, a line per swipe: how much earlier, later and across it still clears");
     cli.add_option("--csv", csv, "Write the figures to FILE, one row per stage")->type_name("FILE");
-    cli.add_option("--jobs", jobs, "Stages judged at once, each in its own process (default: the cores)")
+    cli.add_option("--jobs", jobs,
+                   "Stages (or sweep rows) judged at once, each in its own process (default: the cores)")
         ->type_name("N")
         ->check(CLI::Range(1, 1024));
     cli.add_option("--seed", def.Seed, "Seed of the jitter and the random play (default 1)")->type_name("N");
@@ -87,12 +172,84 @@ int VerifyStagesMain(int argc, const char* const* argv, const std::filesystem::p
     cli.add_option("--settings", def.SettingsFile, "JSON settings laid over the shipped ones in every run")
         ->type_name("FILE")
         ->check(CLI::ExistingFile);
+    int sweepSwipe = 0;
+    std::string sweepTimes;
+    std::string sweepOffsets;
+    int jitterRun = 0;
+    std::filesystem::path writeScript;
+    cli.add_option("--sweep", sweepSwipe,
+                   "With one --stage: replay the solution with swipe K (from 1) moved over a grid of start "
+                   "times and offsets across it, and print the outcome of each")
+        ->type_name("K")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--sweep-times", sweepTimes,
+                   "Start times of the swept swipe relative to its own, seconds (default -3:3:0.1)")
+        ->type_name("FROM:TO:STEP");
+    cli.add_option("--sweep-offsets", sweepOffsets,
+                   "Offsets across the swept swipe, reference px, + to the left of its travel (default "
+                   "-200:200:40)")
+        ->type_name("FROM:TO:STEP");
+    cli.add_option(
+           "--jitter-run", jitterRun,
+           "With one --stage: replay only jittered run N (from 1) of the jitter check, with each swipe's "
+           "shift and offset and the outcome")
+        ->type_name("N")
+        ->check(CLI::PositiveNumber);
+    cli.add_option(
+           "--write-script", writeScript,
+           "With --jitter-run: write that run as an input script to FILE (plays with zorvell --headless "
+           "--stage ID --input FILE)")
+        ->type_name("FILE");
     cli.add_flag("--verbose", verbose, "Show the game's whole log on the console");
     if (auto exit =
             host::ParseCommand(cli, argc, argv, out, err, std::string("zorvell ") + VERIFY_STAGES_COMMAND))
         return *exit;
     def.Margins = !noMargins;
     def.AssetsDir = host::AssetsDirectory(fallbackAssets);
+
+    const bool sweeping = sweepSwipe > 0;
+    const bool jittering = jitterRun > 0;
+    auto usage = [&](const std::string& message) {
+        Complain(err) << message << "\n";
+        return EXIT_USAGE;
+    };
+    if (sweeping && jittering) return usage("--sweep and --jitter-run do not go together");
+    if ((sweeping || jittering) && only.size() != 1)
+        return usage(std::string(sweeping ? "--sweep" : "--jitter-run") + " needs exactly one --stage ID");
+    if (!sweeping && (!sweepTimes.empty() || !sweepOffsets.empty()))
+        return usage("--sweep-times and --sweep-offsets need --sweep K");
+    if (!jittering && !writeScript.empty()) return usage("--write-script needs --jitter-run N");
+    if (sweeping) {
+        SweepDef sweep;
+        sweep.Swipe = sweepSwipe;
+        sweep.Jobs = jobs;
+        std::string error;
+        for (auto [text, range, option] : {std::tuple{&sweepTimes, &sweep.Times, "--sweep-times"},
+                                           std::tuple{&sweepOffsets, &sweep.Offsets, "--sweep-offsets"}}) {
+            if (text->empty()) continue;
+            const std::optional<SweepRange> parsed = SweepRange::Parse(*text, error);
+            if (!parsed) return usage(std::string(option) + ": " + error);
+            *range = *parsed;
+        }
+        if (!verbose) engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+        const int code = SweepMain(FindStage(def.AssetsDir, only.front()), def, sweep, out, err);
+        engine::Log::SetConsoleLevel(engine::LogLevel::Info);
+        return code;
+    }
+    if (jittering) {
+        if (jitterRun > def.Replays)
+            return usage(
+                fmt::format("--jitter-run {}: the jitter check plays runs 1 to {}", jitterRun, def.Replays));
+        if (!writeScript.empty()) {
+            std::ofstream probe(writeScript, std::ios::app);
+            if (!probe) return usage("cannot write the script " + writeScript.string());
+        }
+        if (!verbose) engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+        const int code =
+            JitterRunMain(FindStage(def.AssetsDir, only.front()), def, jitterRun, writeScript, out, err);
+        engine::Log::SetConsoleLevel(engine::LogLevel::Info);
+        return code;
+    }
     if (!csv.empty()) {
         std::ofstream probe(csv, std::ios::app);
         if (!probe) {

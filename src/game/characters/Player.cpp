@@ -62,7 +62,10 @@ bool Player::OnHazard(engine::GameObject& other) {
         HazardRule<Player>{"OnSawEnter", LayerNo::DEAD_AREA, TagName::SAW, &Player::Bleed},
     };
     const HazardRule<Player>* rule = ApplyHazardRules(*this, RULES, other);
-    if (rule && rule->kills) Die();
+    if (rule && rule->kills) {
+        _killedBy = rule->tag;
+        Die();
+    }
     return rule != nullptr;
 }
 

@@ -23,6 +23,7 @@
 // waves nor reports the goal afterwards (its death came first).
 
 #include <glm/glm.hpp>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Sequence.h"
@@ -71,6 +72,9 @@ public:
     engine::Observable<engine::Unit> OnDead() const;
     /// Every landing of the walker, passed on.
     engine::Observable<engine::Unit> OnLanded() const { return _landingSbj.AsObservable(); }
+    /// The tag of what killed the player ("Saw", "Needle", "Fire", "Bomb", "Bullet", "Animal"); empty while
+    /// alive.
+    std::string_view KilledBy() const { return _killedBy; }
     /// True once the player has died; never goes back.
     engine::ReadOnlyReactiveValue<bool> IsDead() const { return _isDead.AsReadOnly(); }
 
@@ -121,6 +125,8 @@ private:
     engine::Subject<engine::Unit> _goalSbj;
     engine::Subject<engine::Unit> _reachDoorSbj;
     engine::ReactiveValue<bool> _isDead{false};
+    /// A tag of the rule table (static storage).
+    std::string_view _killedBy;
     engine::Subject<engine::Unit> _landingSbj;
 };
 

@@ -304,7 +304,10 @@ void StageManager::SubscribeToOutcome(Stage& stage, int index) {
         .Subscribe([self] {
             StageManager* manager = self.Get();
             if (!manager || !manager->EndLevel(LevelOutcome::Dead)) return;
-            manager->PostRunEvent(engine::RunEvents::DEAD, LevelInPlay());
+            // The kind: what killed him, as his hazard rule tags it ("Saw", "Needle", "Fire", ...).
+            const Stage* live = manager->CurrentStage();
+            const Player* player = live ? live->player.Get() : nullptr;
+            manager->PostRunEvent(engine::RunEvents::DEAD, LevelInPlay(), player ? player->KilledBy() : "");
             manager->Invoke(SHOW_FAIL_RESULT, FAIL_RESULT_DELAY, [manager] { manager->ShowFailResult(); });
         })
         .AddTo(owner);
@@ -412,9 +415,12 @@ void StageManager::ReportInterstitialShown(int count) {
         progression->PostEventOnINSTShownIfNeed(count);
 }
 
-void StageManager::PostRunEvent(const char* name, int level) const {
+void StageManager::PostRunEvent(const char* name, int level, std::string_view kind) const {
     const Stage* stage = _stageInstance.Get();
-    engine::RunEvents::Post(name, level, stage ? stage->GetGameObject().Name() : std::string());
+    engine::RunEvents* sink = engine::RunEvents::Current();
+    if (!sink) return;
+    sink->Add(name, engine::Engine::Current().Time().time, level,
+              stage ? stage->GetGameObject().Name() : std::string(), kind);
 }
 
 }  // namespace zorvell

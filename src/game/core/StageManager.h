@@ -188,8 +188,8 @@ private:
     void UpdateProgress(int level);
     /// Opens the award panel after `delay` seconds (never within the current frame).
     engine::Sequence ShowSkinGetPanel(float delay);
-    /// Level in play and stage name, for the run events.
-    void PostRunEvent(const char* name, int level) const;
+    /// Posts run event `name` with the level in play and stage name, and `kind` (empty: none).
+    void PostRunEvent(const char* name, int level, std::string_view kind = {}) const;
 
     engine::Ref<engine::Button> _resetBtn;
     engine::Ref<engine::Text> _levelText;

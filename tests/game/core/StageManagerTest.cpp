@@ -2,6 +2,7 @@
 // level ends, and how the next one begins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -245,11 +246,15 @@ TEST_F(StageManagerTest, AGoalShowsTheClearScreenAndNextPlaysLevel2WhichSurvives
     EXPECT_EQ(CurrentStageName(), "Stage_002");
 }
 
-TEST_F(StageManagerTest, ADeathShowsTheFailureScreenOneSecondLater) {
+TEST_F(StageManagerTest, ADeathIsPostedWithItsCauseAndShowsTheFailureScreenOneSecondLater) {
     SetDebugStage(3);  // the fire ball
     StartGame();
     ASSERT_TRUE(WaitFor("dead", 10.0f));
     const float died = LastTime("dead");
+    const auto& events = Events().Events();
+    const auto dead =
+        std::find_if(events.begin(), events.end(), [](const RunEvent& e) { return e.Name == "dead"; });
+    EXPECT_EQ(dead->Kind, "Fire") << "the event names what killed him";
     EXPECT_FALSE(IsShown("Canvas/FailResult"));
     ASSERT_TRUE(WaitFor("fail-screen", 2.0f));
     EXPECT_TRUE(IsShown("Canvas/FailResult"));
