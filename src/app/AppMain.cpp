@@ -22,7 +22,7 @@ int RunGame(const host::RunOptions& options, host::RunInputs& inputs, std::ostre
     if (!session) return code;
     const int loopCode = options.Headless
                              ? host::RunHeadlessLoop(session->Host(), session->Run(), options.Fps,
-                                                     session->Screenshot(), session->Stats())
+                                                     session->Screenshot(), session->Stats(), session->Trace())
                              : RunWindowLoop(session->Host(), *session->Window(), session->Run(),
                                              session->Screenshot(), session->Stats());
     return session->Finish(loopCode, platform::StopRequested);

@@ -71,6 +71,7 @@ bool StageReplays::Clears(const SwipePlan& plan) {
     run.StageId = _stageId;
     run.SkinId = _def.SkinId;
     run.SettingsFile = _def.SettingsFile;
+    run.Overrides = _def.Overrides;
     run.Script = plan.ToScript();
     run.Seconds = _def.SolutionSeconds;
     run.StopAtOutcome = true;
