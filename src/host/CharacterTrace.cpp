@@ -76,7 +76,8 @@ std::vector<CharacterTrace::Sample> CharacterTrace::Characters(const engine::Gam
     std::vector<Sample> samples;
     auto add = [&](const engine::Component& character, std::string state) {
         const glm::vec3 position = character.GetGameObject().GetTransform().Position();
-        samples.push_back({PathUnder(character.GetGameObject(), root), position.x, position.y, std::move(state)});
+        samples.push_back(
+            {PathUnder(character.GetGameObject(), root), position.x, position.y, std::move(state)});
     };
     for (const zorvell::Player* player : root.GetComponentsInChildren<zorvell::Player>())
         add(*player, PlayerState(*player));
@@ -116,7 +117,8 @@ void CharacterTrace::AfterFrame(const engine::Engine& engine, const engine::RunE
     for (const Sample& character : characters)
         if (std::find(_columns.begin(), _columns.end(), character.Name) == _columns.end() &&
             _warned.insert(character.Name).second)
-            engine::Log::Warning("trace: '{}' was not in the first level, so it has no columns", character.Name);
+            engine::Log::Warning("trace: '{}' was not in the first level, so it has no columns",
+                                 character.Name);
 
     const engine::FrameTime& clock = engine.Time();
     _out << fmt::format("{},{:.6f},{},{}", clock.frameCount, clock.time, events.Level(), cuts);

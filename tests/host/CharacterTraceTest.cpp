@@ -105,8 +105,8 @@ Trace PlayTraced(int stage, int every, std::vector<engine::FieldOverride> overri
 TEST(CharacterTrace, TheSolutionOfStage1HasARowPerFrameAndHisXGrowsWhileHeWalksToTheDoor) {
     const Trace trace = PlayTraced(1, 1);
     ASSERT_EQ(trace.Report.Outcome, "goal");
-    EXPECT_EQ(trace.Header, (std::vector<std::string>{"frame", "time", "level", "cuts", "Player.x", "Player.y",
-                                                      "Player.state"}));
+    EXPECT_EQ(trace.Header, (std::vector<std::string>{"frame", "time", "level", "cuts", "Player.x",
+                                                      "Player.y", "Player.state"}));
     ASSERT_GT(trace.Rows.size(), 300u);
     const std::size_t x = trace.Column("Player.x"), state = trace.Column("Player.state");
 
@@ -137,16 +137,16 @@ TEST(CharacterTrace, TheSolutionOfStage1HasARowPerFrameAndHisXGrowsWhileHeWalksT
     const Row& before = trace.Rows[end - 31];
     ASSERT_EQ(before.Cells[state], "walking");
     EXPECT_GT(last.Number(x), before.Number(x));
-    EXPECT_NEAR((last.Number(x) - before.Number(x)) / (last.Number(1) - before.Number(1)), zorvell::Walker::SPEED,
-                0.1);
+    EXPECT_NEAR((last.Number(x) - before.Number(x)) / (last.Number(1) - before.Number(1)),
+                zorvell::Walker::SPEED, 0.1);
 }
 
 TEST(CharacterTrace, EveryNthFrameKeepsTheFrameOfTheCutAndNamesEveryCharacter) {
     const Trace every = PlayTraced(26, 30);
     ASSERT_EQ(every.Report.Outcome, "goal");
-    EXPECT_EQ(every.Header, (std::vector<std::string>{"frame", "time", "level", "cuts", "Player.x", "Player.y",
-                                                      "Player.state", "Agent.x", "Agent.y", "Agent.state",
-                                                      "Boar.x", "Boar.y", "Boar.state"}));
+    EXPECT_EQ(every.Header, (std::vector<std::string>{"frame", "time", "level", "cuts", "Player.x",
+                                                      "Player.y", "Player.state", "Agent.x", "Agent.y",
+                                                      "Agent.state", "Boar.x", "Boar.y", "Boar.state"}));
     int cuts = 0;
     float cutTime = -1.0f;
     for (const engine::RunEvent& event : every.Report.Events)

@@ -146,7 +146,8 @@ int VerifyStagesMain(int argc, const char* const* argv, const std::filesystem::p
         // Every judged stage must have what --set names before any run starts.
         bool bad = false;
         for (const ShippedStage& stage : stages)
-            for (const std::string& line : host::CheckStageOverrides(def.AssetsDir, stage.Id, def.Overrides)) {
+            for (const std::string& line :
+                 host::CheckStageOverrides(def.AssetsDir, stage.Id, def.Overrides)) {
                 err << "zorvell " << VERIFY_STAGES_COMMAND << ": --set: " << line << "\n";
                 bad = true;
             }

@@ -30,13 +30,15 @@ std::optional<FieldOverride> FieldOverride::Parse(std::string_view text, std::st
     const bool badPath = change.Path.front() == '/' || change.Path.back() == '/' ||
                          change.Path.find("//") != std::string::npos;
     if (emptyPart || badPath) {
-        error = quoted + ": the path, the component and the field must each be named (PATH.Component.field, "
-                         "child names joined by '/')";
+        error = quoted +
+                ": the path, the component and the field must each be named (PATH.Component.field, "
+                "child names joined by '/')";
         return std::nullopt;
     }
     std::string reason;
     if (!ParseJsonText(text.substr(equals + 1), change.Value, reason)) {
-        error = quoted + ": the value is not JSON (" + reason + "; a text needs its quotes, such as \"Fire\")";
+        error =
+            quoted + ": the value is not JSON (" + reason + "; a text needs its quotes, such as \"Fire\")";
         return std::nullopt;
     }
     return change;

@@ -10,12 +10,13 @@
 //   Top.Board.RightJoint=null              a reference, in the file's own form
 //
 // PATH names a child of the template's root as the file's references do
-// (child names joined by '/', such as "Lift/Arm"), without the root's own name ("Stage_053/Plank" is "Plank"); the component
-// is a registered type name, the first of its type on that object; the value
-// is JSON in the form the file itself would use (JsonValues.h; references as
-// {"ref": ...}). Applied after the file's own values (ObjectTreeReader.h):
-// an object, component or field that does not exist, or a value of the
-// wrong type, fails the template's load with an error line naming it.
+// (child names joined by '/', such as "Lift/Arm"), without the root's own
+// name ("Stage_053/Plank" is "Plank"); the component is a registered type
+// name, the first of its type on that object; the value is JSON in the form
+// the file itself would use (JsonValues.h; references as {"ref": ...}).
+// Applied after the file's own values (ObjectTreeReader.h): an object,
+// component or field that does not exist, or a value of the wrong type,
+// fails the template's load with an error line naming it.
 //
 //   std::string error;
 //   auto change = engine::FieldOverride::Parse("Boar.Animal.speed=0.5", error);

@@ -92,10 +92,10 @@ TEST_F(TemplateOverrides, ValuesLandOnTheOverriddenTemplateOnlyAndTheFileKeepsIt
     ASSERT_NE(plain, nullptr);
     EXPECT_FLOAT_EQ(Child(plain, "Plank")->GetComponent<TestBoard>()->length, 1.0f);
 
-    Assets::SetFieldOverrides("Stages/Stage_001", {Change("Plank.TestBoard.length=2.5"),
-                                                    Change("Plank.transform.position=[3,4,0]"),
-                                                    Change("Lift/Arm.TestHinge.anchor=0.75"),
-                                                    Change("Plank.TestBoard.RightJoint={\"ref\":\"Stage_001/Lift/Arm\"}")});
+    Assets::SetFieldOverrides(
+        "Stages/Stage_001", {Change("Plank.TestBoard.length=2.5"), Change("Plank.transform.position=[3,4,0]"),
+                             Change("Lift/Arm.TestHinge.anchor=0.75"),
+                             Change("Plank.TestBoard.RightJoint={\"ref\":\"Stage_001/Lift/Arm\"}")});
     const GameObject* stage = Assets::LoadTemplate("Stages/Stage_001");
     ASSERT_NE(stage, nullptr) << ::testing::PrintToString(Assets::TemplateErrors("Stages/Stage_001"));
     const GameObject* plank = Child(stage, "Plank");
@@ -113,18 +113,21 @@ TEST_F(TemplateOverrides, ValuesLandOnTheOverriddenTemplateOnlyAndTheFileKeepsIt
     ASSERT_NE(plankTemplate, nullptr);
     EXPECT_FLOAT_EQ(plankTemplate->GetComponent<TestBoard>()->length, 1.0f);
     Assets::SetFieldOverrides("", {});
-    EXPECT_FLOAT_EQ(Child(Assets::LoadTemplate("Stages/Stage_001"), "Plank")->GetComponent<TestBoard>()->length,
-                    1.0f);
+    EXPECT_FLOAT_EQ(
+        Child(Assets::LoadTemplate("Stages/Stage_001"), "Plank")->GetComponent<TestBoard>()->length, 1.0f);
 }
 
 TEST_F(TemplateOverrides, AnOverrideThatNamesNothingFailsTheLoadNamingIt) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Plnk.TestBoard.length=2", "object 'Stage_001': override 'Plnk.TestBoard.length=2': no object 'Stage_001/Plnk'"},
+        {"Plnk.TestBoard.length=2",
+         "object 'Stage_001': override 'Plnk.TestBoard.length=2': no object 'Stage_001/Plnk'"},
         {"Lift/Hand.TestHinge.anchor=1", "no object 'Stage_001/Lift/Hand'"},
         {"Plank.TestBord.length=2",
-         "object 'Stage_001/Plank': override 'Plank.TestBord.length=2': no component 'TestBord' (it has TestHinge, "
+         "object 'Stage_001/Plank': override 'Plank.TestBord.length=2': no component 'TestBord' (it has "
+         "TestHinge, "
          "TestBoard, and the transform)"},
-        {"Plank.TestBoard.lenght=2", "object 'Stage_001/Plank': component 'TestBoard': field 'lenght': no such field"},
+        {"Plank.TestBoard.lenght=2",
+         "object 'Stage_001/Plank': component 'TestBoard': field 'lenght': no such field"},
         {"Plank.TestBoard.length=\"long\"", "field 'length': expected a number, got a string"},
         {"Plank.transform.scal=2", "the transform has no 'scal' (it has position, rotation and scale)"},
         {"Plank.transform.position=[1,2]", "transform.position"},
