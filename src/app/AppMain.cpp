@@ -20,11 +20,11 @@ int RunGame(const host::RunOptions& options, host::RunInputs& inputs, std::ostre
     int code = EXIT_OK;
     std::unique_ptr<GameSession> session = GameSession::Start(options, inputs, out, err, code);
     if (!session) return code;
-    const int loopCode = options.Headless
-                             ? host::RunHeadlessLoop(session->Host(), session->Run(), options.Fps,
-                                                     session->Screenshot(), session->Stats())
-                             : RunWindowLoop(session->Host(), *session->Window(), session->Run(),
-                                             session->Screenshot(), session->Stats());
+    const int loopCode =
+        options.Headless ? host::RunHeadlessLoop(session->Host(), session->Run(), options.Fps,
+                                                 session->Screenshot(), session->Stats(), session->Trace())
+                         : RunWindowLoop(session->Host(), *session->Window(), session->Run(),
+                                         session->Screenshot(), session->Stats());
     return session->Finish(loopCode, platform::StopRequested);
 }
 

@@ -16,6 +16,7 @@ namespace {
 constexpr int MAX_FPS = 1000;
 constexpr int MAX_SIDE = 16384;
 constexpr int MAX_STAGE_ID = 99999;
+constexpr int MAX_TRACE_EVERY = 100000;
 /// Longest run and latest screenshot, game seconds (a day).
 constexpr double MAX_SECONDS = 86400.0;
 
@@ -85,6 +86,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, host::Run
     // Values are taken as text and checked below, so every error names the
     // option and its allowed range in the same words.
     std::string dataDir, settings, input, screenshot, report, size, stage, seconds, fps, seed, screenshotAt;
+    std::string trace, traceEvery;
+    std::vector<std::string> sets;
 
     cli.add_flag("--headless", options.Headless, "Run without a window at a fixed frame rate");
     cli.add_flag("--demo", options.Demo,
@@ -118,6 +121,18 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, host::Run
             ->type_name("S[,S...]");
     cli.add_option("--report", report, "Write the JSON run report to FILE")->type_name("FILE");
     cli.add_option("--size", size, "Window size WxH in pixels (default 540x960)")->type_name("WxH");
+    cli.add_option("--trace", trace,
+                   "Write a CSV of the characters' positions and states, a row per frame (headless)")
+        ->type_name("FILE");
+    auto* traceEveryOption =
+        cli.add_option("--trace-every", traceEvery,
+                       "A --trace row every N frames, 1 to 100000 (default 1; frames with a cut always)")
+            ->type_name("N");
+    cli.add_option("--set", sets,
+                   "Lay a value over the --stage template as it loads, such as 'Boar.Animal.speed=0.5' or "
+                   "'Saw.transform.position=[1,2,0]' (repeatable; the file is not changed)")
+        ->type_name("PATH.Component.field=JSON")
+        ->allow_extra_args(false);
 
     if (auto exit = host::ParseCommand(cli, argc, argv, out, err, "zorvell")) return *exit;
 
@@ -168,11 +183,38 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, host::Run
                          "is not a list of game times from 0 to 86400 seconds (for example 1,2.5,4)");
         options.ScreenshotTimes = std::move(*times);
     }
+    if (*traceEveryOption) {
+        auto value = ParseWhole<int>(traceEvery, 1, MAX_TRACE_EVERY);
+        if (!value) return usage("--trace-every", traceEvery, "is not a whole number from 1 to 100000");
+        if (trace.empty()) {
+            err << "zorvell: --trace-every needs --trace FILE\n";
+            return EXIT_USAGE;
+        }
+        options.TraceEvery = *value;
+    }
+    if (!trace.empty() && !options.Headless) {
+        err << "zorvell: --trace needs --headless (the trace follows the fixed frames of a headless run)\n";
+        return EXIT_USAGE;
+    }
+    for (const std::string& text : sets) {
+        std::string error;
+        auto change = engine::FieldOverride::Parse(text, error);
+        if (!change) {
+            err << "zorvell: --set: " << error << "\n";
+            return EXIT_USAGE;
+        }
+        options.Overrides.push_back(std::move(*change));
+    }
+    if (!options.Overrides.empty() && !options.Stage) {
+        err << "zorvell: --set needs --stage ID (the stage whose template it changes)\n";
+        return EXIT_USAGE;
+    }
     options.DataDir = dataDir;
     options.SettingsFile = settings;
     options.InputFile = input;
     options.ScreenshotFile = screenshot;
     options.ReportFile = report;
+    options.TraceFile = trace;
     return std::nullopt;
 }
 

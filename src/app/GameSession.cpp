@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/Screen.h"
 #include "host/DemoRun.h"
+#include "host/StageOverrides.h"
 #include "platform/window/Window.h"
 
 namespace app {
@@ -63,6 +64,24 @@ std::unique_ptr<GameSession> GameSession::Start(const host::RunOptions& options,
         return nullptr;
     }
     host.Launch().Scene = scene;
+    if (options.Stage && !options.Overrides.empty()) {
+        // Read now, so that a --set naming nothing stops the run before a level falls back to another stage.
+        const std::vector<std::string> errors = host::StageOverrideErrors(*options.Stage);
+        if (!errors.empty()) {
+            for (const std::string& line : errors) err << "zorvell: --set: " << line << "\n";
+            code = EXIT_USAGE;
+            return nullptr;
+        }
+    }
+    if (!options.TraceFile.empty()) {
+        session->_traceFile.open(options.TraceFile, std::ios::trunc);
+        if (!session->_traceFile) {
+            err << "zorvell: --trace: cannot write '" << options.TraceFile.string() << "'\n";
+            code = EXIT_USAGE;
+            return nullptr;
+        }
+        session->_trace = std::make_unique<host::CharacterTrace>(session->_traceFile, options.TraceEvery);
+    }
 
     // The window (or the headless frame) sets the screen size before the
     // scene loads, so cameras and the UI start with the right one.
@@ -114,6 +133,14 @@ int GameSession::Finish(int loopCode, const std::function<bool()>& stop) {
             _err << "zorvell: --report: " << error << "\n";
             code = EXIT_FAILURE_RUN;
         }
+    }
+    if (_trace) {
+        _traceFile.flush();
+        if (!_traceFile) {
+            _err << "zorvell: --trace: writing '" << _options.TraceFile.string() << "' failed\n";
+            code = EXIT_FAILURE_RUN;
+        }
+        engine::Log::Info("trace: {} rows in {}", _trace->Rows(), _options.TraceFile.string());
     }
     if (_options.Demo) _out << report.ToJsonText();
     return code;

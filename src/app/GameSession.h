@@ -11,11 +11,13 @@
 //   int loopCode = RunWindowLoop(session->Host(), *session->Window(), session->Run(), ...);
 //   return session->Finish(loopCode, platform::StopRequested);
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <ostream>
 
 #include "engine/run/RunSession.h"
+#include "host/CharacterTrace.h"
 #include "host/FrameStats.h"
 #include "host/GameHost.h"
 #include "host/RunInputs.h"
@@ -43,6 +45,8 @@ public:
     platform::Window* Window() { return _window.get(); }
     host::ScreenshotPlan& Screenshot() { return _screenshot; }
     host::FrameStats& Stats() { return _stats; }
+    /// The `--trace` writer; null without one.
+    host::CharacterTrace* Trace() { return _trace.get(); }
     const host::RunOptions& Options() const { return _options; }
 
     /// After the last frame: lets a fetch in flight finish (unless `stop`
@@ -62,6 +66,8 @@ private:
     std::unique_ptr<engine::RunSession> _run;
     host::ScreenshotPlan _screenshot;
     host::FrameStats _stats;
+    std::ofstream _traceFile;
+    std::unique_ptr<host::CharacterTrace> _trace;
 };
 
 }  // namespace app

@@ -13,6 +13,7 @@
 #include "engine/ui/UiComponents.h"
 #include "game/GameComponents.h"
 #include "host/BuiltinLoadingScene.h"
+#include "host/StageOverrides.h"
 #include "platform/services/StandIns.h"
 
 namespace host {
@@ -54,6 +55,10 @@ GameHost::GameHost(const RunInputs& inputs, const RunOptions& options) {
     platform::RegisterStandIns(services, standIns);
 
     RegisterComponents();
+    if (options.Stage && !options.Overrides.empty()) {
+        SetStageOverrides(*options.Stage, options.Overrides);
+        _overridden = true;
+    }
     RegisterScenes();
 }
 
@@ -67,6 +72,7 @@ GameHost::~GameHost() {
     _render.reset();
     _physics.reset();
     _engine.reset();
+    if (_overridden) ClearStageOverrides();
     engine::Prefs::SetCurrent(nullptr);
     _prefs.reset();
     engine::Log::Close();

@@ -61,8 +61,10 @@ public:
         return engine::InputScriptPlayer::EngineHooks(*_engine, *_ui);
     }
 
+    /// Registers every module's components in the global registry (again is harmless).
+    static void RegisterComponents();
+
 private:
-    void RegisterComponents();
     void RegisterScenes();
 
     // Declared in the order of construction; destroyed in reverse, so the
@@ -76,6 +78,8 @@ private:
     std::unique_ptr<engine::UiSystem> _ui;
     std::shared_ptr<engine::LaunchOptions> _launch;
     std::vector<std::string> _sceneNames;
+    /// The run's stage template has overrides laid over it (removed with the host).
+    bool _overridden = false;
 };
 
 }  // namespace host

@@ -12,7 +12,7 @@
 namespace host {
 
 int RunHeadlessLoop(GameHost& host, engine::RunSession& run, int fps, ScreenshotPlan& screenshot,
-                    FrameStats& stats) {
+                    FrameStats& stats, CharacterTrace* trace) {
     using Clock = std::chrono::steady_clock;
     // The drawer also measures the UI's text, so layout is the window's.
     auto drawer = platform::SdlDrawer::CreateSoftware(engine::Screen::Size());
@@ -36,6 +36,7 @@ int RunHeadlessLoop(GameHost& host, engine::RunSession& run, int fps, Screenshot
                                   (!nextShot || engine.Time().time + delta >= *nextShot - 1e-4f));
         engine.Frame(delta);
         run.AfterFrame();
+        if (trace) trace->AfterFrame(engine, run.Events());
         engine::Log::FlushIfDue();
         if (const auto files = screenshot.TakeDue(engine.Time().time, run.Finished()); !files.empty()) {
             if (!drawer) {

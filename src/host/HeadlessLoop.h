@@ -4,6 +4,7 @@
 // draw list is built as in a window (the same game) and drawn into a
 // software surface only for the screenshot.
 
+#include "host/CharacterTrace.h"
 #include "host/FrameStats.h"
 #include "host/ScreenshotPlan.h"
 
@@ -15,8 +16,9 @@ namespace host {
 
 class GameHost;
 
-/// Runs frames until `run` finishes; returns 0, or 1 when the screenshot could not be saved.
+/// Runs frames until `run` finishes, giving each frame to `trace` when there is one;
+/// returns 0, or 1 when the screenshot could not be saved.
 int RunHeadlessLoop(GameHost& host, engine::RunSession& run, int fps, ScreenshotPlan& screenshot,
-                    FrameStats& stats);
+                    FrameStats& stats, CharacterTrace* trace = nullptr);
 
 }  // namespace host

@@ -112,6 +112,7 @@ std::optional<RunInputs> PrepareRun(const RunOptions& options, const std::filesy
     }
     if (!OutputFolderExists(options.ReportFile, "--report", err)) return std::nullopt;
     if (!OutputFolderExists(options.ScreenshotFile, "--screenshot", err)) return std::nullopt;
+    if (!OutputFolderExists(options.TraceFile, "--trace", err)) return std::nullopt;
 
     inputs.Seed = options.Seed ? *options.Seed : inputs.Settings.Seed().value_or(1);
     if (options.Demo && options.DataDir.empty()) {

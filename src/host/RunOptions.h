@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/FieldOverride.h"
+
 namespace host {
 
 struct RunOptions {
@@ -39,6 +41,11 @@ struct RunOptions {
     std::vector<float> ScreenshotTimes;
     /// JSON run report written at the end.
     std::filesystem::path ReportFile;
+    /// CSV trace of the characters (CharacterTrace.h), one row every `TraceEvery` frames; headless only.
+    std::filesystem::path TraceFile;
+    int TraceEvery = 1;
+    /// Changes laid over the template of `Stage` as it loads (`--set`; needs a stage).
+    std::vector<engine::FieldOverride> Overrides;
     /// Window (or headless frame) size, pixels.
     glm::ivec2 Size{540, 960};
 };

@@ -88,10 +88,25 @@ TEST(CommandLine, ParsesEveryOption) {
 
 TEST(CommandLine, UsageErrorsExitWithCode2) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frobnicate"},         {"extra-argument"}, {"--fps"},           {"--fps", "0"},
-        {"--fps", "sixty"},       {"--stage", "0"},   {"--stage", "-3"},   {"--seconds", "0"},
-        {"--seconds", "-1"},      {"--size", "540"},  {"--size", "0x960"}, {"--size", "540x960x2"},
-        {"--screenshot-at", "1"},  // needs --screenshot
+        {"--frobnicate"},
+        {"extra-argument"},
+        {"--fps"},
+        {"--fps", "0"},
+        {"--fps", "sixty"},
+        {"--stage", "0"},
+        {"--stage", "-3"},
+        {"--seconds", "0"},
+        {"--seconds", "-1"},
+        {"--size", "540"},
+        {"--size", "0x960"},
+        {"--size", "540x960x2"},
+        {"--screenshot-at", "1"},                                  // needs --screenshot
+        {"--headless", "--trace-every", "5"},                      // needs --trace
+        {"--headless", "--trace", "t.csv", "--trace-every", "0"},  //
+        {"--trace", "t.csv"},                                      // needs --headless
+        {"--set", "Boar.Animal.speed=1"},                          // needs --stage
+        {"--stage", "26", "--set", "Boar.Animal.speed"},           // no value
+        {"--stage", "26", "--set", "Boar.Animal.label=Fire"},      // not JSON
     };
     for (const auto& args : bad) {
         RunOptions o;
@@ -107,15 +122,48 @@ TEST(CommandLine, HelpListsTheOptionsAndTheSubcommandsAndExitsWith0) {
     std::ostringstream out, err;
     EXPECT_EQ(AppMain(2, argv, AssetsDir(), out, err, subcommands), 0);
     const Invocation help{0, out.str(), err.str()};
-    for (const char* option :
-         {"--headless", "--data-dir", "--settings", "--scene", "--stage", "--input", "--seconds", "--fps",
-          "--seed", "--screenshot", "--screenshot-at", "--report", "--size", "--demo"})
+    for (const char* option : {"--headless", "--data-dir", "--settings", "--scene", "--stage", "--input",
+                               "--seconds", "--fps", "--seed", "--screenshot", "--screenshot-at", "--report",
+                               "--size", "--demo", "--trace", "--trace-every", "--set"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_NE(help.out.find(subcommands), std::string::npos) << help.out;
     EXPECT_EQ(Zorvell({"--help"}).out.find("Subcommands"), std::string::npos) << "none given, none listed";
     // Each option's line reads as words: no validator names glued to the value's name.
     for (const char* glued : {":a stage id", ":SECONDS", ":NONNEGATIVE", "Needs:", ":INT in"})
         EXPECT_EQ(help.out.find(glued), std::string::npos) << glued << " in\n" << help.out;
+}
+
+TEST(CommandLine, SetAndTraceOptionsFillTheRunOptions) {
+    RunOptions o;
+    EXPECT_FALSE(Parse({"--headless", "--stage", "26", "--trace", "t.csv", "--trace-every", "10", "--set",
+                        "Boar.Animal.speed=0.5", "--set", "Boar.transform.position=[1,2,0]"},
+                       o));
+    EXPECT_EQ(o.TraceFile, "t.csv");
+    EXPECT_EQ(o.TraceEvery, 10);
+    ASSERT_EQ(o.Overrides.size(), 2u);
+    EXPECT_EQ(o.Overrides[0].Path, "Boar");
+    EXPECT_EQ(o.Overrides[0].Value, 0.5);
+    EXPECT_EQ(o.Overrides[1].Component, "transform");
+}
+
+TEST(AppMain, ASetThatNamesNothingInTheStageStopsTheRunWithCode2) {
+    engine::test::TempDir dir;
+    const std::string data = (dir / "data").string();
+    const std::string solution = (AssetsDir() / "solutions/Stage_026.json").string();
+    const std::pair<const char*, const char*> cases[] = {
+        {"Bor.Animal.speed=1", "override 'Bor.Animal.speed=1': no object 'Stage_026/Bor'"},
+        {"Boar.Animl.speed=1",
+         "no component 'Animl' (it has RigidBody, CapsuleCollider, Animal, and the transform)"},
+        {"Boar.Animal.sped=1", "component 'Animal': field 'sped': no such field"},
+    };
+    for (const auto& [set, message] : cases) {
+        const Invocation run = Zorvell({"--headless", "--data-dir", data, "--scene", "GameScene", "--stage",
+                                        "26", "--input", solution, "--set", set});
+        EXPECT_EQ(run.code, 2) << set;
+        EXPECT_NE(run.err.find("zorvell: --set: templates/Stages/Stage_026.json: "), std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+    }
 }
 
 TEST(AppMain, RejectsBadFilesAndScriptsBeforeRunning) {

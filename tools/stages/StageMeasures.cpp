@@ -80,6 +80,7 @@ StageRunResult StageReplays::PlayAsRun(const SwipePlan& plan, int run) const {
     def.StageId = _stageId;
     def.SkinId = _def.SkinId;
     def.SettingsFile = _def.SettingsFile;
+    def.Overrides = _def.Overrides;
     def.Script = plan.ToScript();
     def.Seconds = _def.SolutionSeconds;
     def.StopAtOutcome = true;

@@ -16,6 +16,7 @@
 #include "game/services/GDPRManager.h"
 #include "host/GameHost.h"
 #include "host/RunInputs.h"
+#include "host/StageOverrides.h"
 
 namespace tools {
 
@@ -168,6 +169,7 @@ StageRunResult PlayStage(const StageRunDef& def) {
     options.Seed = def.Seed;
     options.Seconds = def.Seconds;
     options.SettingsFile = def.SettingsFile;
+    if (def.StageId) options.Overrides = def.Overrides;
     std::ostringstream prepareErrors;
     std::optional<host::RunInputs> inputs = host::PrepareRun(options, def.AssetsDir, prepareErrors);
     if (!inputs) {
@@ -181,6 +183,12 @@ StageRunResult PlayStage(const StageRunDef& def) {
         engine::Screen::SetSize(options.Size);
         // Consent is given in the run's save before the scene exists, so the screen never holds the stage.
         zorvell::GDPRManager::StoreAccepted();
+        if (def.StageId && !def.Overrides.empty()) {
+            if (const auto errors = host::StageOverrideErrors(*def.StageId); !errors.empty()) {
+                result.Error = "--set: " + host::JoinErrors(errors);
+                return result;
+            }
+        }
         if (!engine.HasScene(STAGE_RUN_SCENE) || !engine.LoadSceneNow(STAGE_RUN_SCENE)) {
             result.Error = std::string("the scene ") + STAGE_RUN_SCENE + " does not load";
             return result;

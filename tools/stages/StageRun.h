@@ -33,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/FieldOverride.h"
 #include "engine/run/InputScript.h"
 #include "engine/run/RunReport.h"
 #include "game/core/PlayArea.h"
@@ -53,6 +54,9 @@ struct StageRunDef {
     std::optional<int> SkinId;
     /// Settings laid over the shipped ones (--settings); empty: the shipped ones.
     std::filesystem::path SettingsFile;
+    /// Changes laid over the template of `StageId` as it loads (FieldOverride.h); a run that names
+    /// nothing with them does not start.
+    std::vector<engine::FieldOverride> Overrides;
     /// Data directory to play in and keep; empty: a fresh temporary one, removed afterwards.
     std::filesystem::path DataDir;
     engine::InputScript Script;

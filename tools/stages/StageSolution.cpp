@@ -36,6 +36,7 @@ std::optional<StageSolution> LoadStageSolution(const ShippedStage& stage, const 
     StageRunDef run;
     run.AssetsDir = def.AssetsDir;
     run.SettingsFile = def.SettingsFile;
+    run.Overrides = def.Overrides;
     run.StageId = stage.Id;
     run.SkinId = def.SkinId;
     std::string planError;

@@ -411,6 +411,7 @@ StageVerdict VerifyStage(const ShippedStage& stage, const VerifyDef& def, int po
     StageRunDef run;
     run.AssetsDir = def.AssetsDir;
     run.SettingsFile = def.SettingsFile;
+    run.Overrides = def.Overrides;
     run.StageId = stage.Id;
     run.SkinId = def.SkinId;
     run.Script = *script;

@@ -42,6 +42,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/FieldOverride.h"
 #include "host/FrameStats.h"
 
 namespace tools {
@@ -87,6 +88,8 @@ struct VerifyDef {
     bool Baseline = false;
     /// Settings laid over the shipped ones in every run (--settings); empty: the shipped ones.
     std::filesystem::path SettingsFile;
+    /// Changes laid over each judged stage's template in every run (--set).
+    std::vector<engine::FieldOverride> Overrides;
     /// Game seconds the stage is watched without input.
     float IdleSeconds = 20.0f;
     /// Game seconds after which a solution run is given up.

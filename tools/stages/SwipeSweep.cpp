@@ -45,6 +45,7 @@ std::string PlayRow(const StageSolution& solution, const VerifyDef& def, std::si
         run.StageId = solution.Stage.Id;
         run.SkinId = def.SkinId;
         run.SettingsFile = def.SettingsFile;
+        run.Overrides = def.Overrides;
         run.Script = plan.ToScript();
         run.Seconds = def.SolutionSeconds;
         run.StopAtOutcome = true;

@@ -15,6 +15,7 @@
 #include "engine/log/Log.h"
 #include "host/AssetsDirectory.h"
 #include "host/ParseCommand.h"
+#include "host/StageOverrides.h"
 #include "host/Subcommands.h"
 #include "tools/stages/JitterReplay.h"
 #include "tools/stages/ScriptJson.h"
@@ -200,10 +201,25 @@ int VerifyStagesMain(int argc, const char* const* argv, const std::filesystem::p
            "With --jitter-run: write that run as an input script to FILE (plays with zorvell --headless "
            "--stage ID --input FILE)")
         ->type_name("FILE");
+    std::vector<std::string> sets;
+    cli.add_option("--set", sets,
+                   "Lay a value over each judged stage's template in every run, such as "
+                   "'Boar.Animal.speed=0.5' (repeatable; the files are not changed)")
+        ->type_name("PATH.Component.field=JSON")
+        ->allow_extra_args(false);
     cli.add_flag("--verbose", verbose, "Show the game's whole log on the console");
     if (auto exit =
             host::ParseCommand(cli, argc, argv, out, err, std::string("zorvell ") + VERIFY_STAGES_COMMAND))
         return *exit;
+    for (const std::string& text : sets) {
+        std::string error;
+        auto change = engine::FieldOverride::Parse(text, error);
+        if (!change) {
+            err << "zorvell " << VERIFY_STAGES_COMMAND << ": --set: " << error << "\n";
+            return EXIT_USAGE;
+        }
+        def.Overrides.push_back(std::move(*change));
+    }
     def.Margins = !noMargins;
     def.AssetsDir = host::AssetsDirectory(fallbackAssets);
 
@@ -283,6 +299,17 @@ int VerifyStagesMain(int argc, const char* const* argv, const std::filesystem::p
     }
 
     if (!verbose) engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    if (!def.Overrides.empty()) {
+        // Every judged stage must have what --set names before any run starts.
+        bool bad = false;
+        for (const ShippedStage& stage : stages)
+            for (const std::string& line :
+                 host::CheckStageOverrides(def.AssetsDir, stage.Id, def.Overrides)) {
+                err << "zorvell " << VERIFY_STAGES_COMMAND << ": --set: " << line << "\n";
+                bad = true;
+            }
+        if (bad) return EXIT_USAGE;
+    }
     // Cores left over when there are fewer stages than jobs share each stage's replays.
     const int stageJobs = std::min<int>(jobs, static_cast<int>(stages.size()));
     def.Jobs = std::max(1, jobs / stageJobs);

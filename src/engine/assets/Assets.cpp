@@ -26,6 +26,7 @@ struct TemplateEntry {
     std::string error;                // why it is null
     bool missing = false;
     bool warned = false;
+    std::vector<std::string> lines;  // the errors of a broken file
 };
 
 struct AssetsState {
@@ -35,6 +36,8 @@ struct AssetsState {
     std::unordered_map<std::string, TemplateEntry> templates;
     std::unordered_map<std::string, std::shared_ptr<const json>> documents;
     std::vector<std::string> loading;  // templates being built, outermost first
+    std::string overridden;            // the template `overrides` are laid over
+    std::vector<FieldOverride> overrides;
 };
 
 AssetsState& State() {
@@ -121,7 +124,8 @@ public:
     }
 };
 
-std::unique_ptr<GameObject> BuildTemplate(std::string_view text, LoadErrors& errors) {
+std::unique_ptr<GameObject> BuildTemplate(std::string_view text, LoadErrors& errors,
+                                          const std::vector<FieldOverride>* overrides = nullptr) {
     json document;
     std::string error;
     if (!ParseJsonText(text, document, error)) {
@@ -134,7 +138,9 @@ std::unique_ptr<GameObject> BuildTemplate(std::string_view text, LoadErrors& err
     }
     CachedTemplates templates;
     try {
-        return ObjectTreeReader(errors, &templates).ReadTree(document);
+        ObjectTreeReader reader(errors, &templates);
+        reader.SetFieldOverrides(overrides);
+        return reader.ReadTree(document);
     } catch (const std::exception& e) {
         errors.AtFile(std::string("unexpected failure while reading: ") + e.what());
         return nullptr;
@@ -192,8 +198,9 @@ std::shared_ptr<Template> AcquireTemplate(const std::string& key, std::string& e
     state.loading.push_back(key);
     if (!ReadFile(path, text, reason))
         errors.AtFile(reason);
-    else
-        root = BuildTemplate(text, errors);
+    else {
+        root = BuildTemplate(text, errors, key == state.overridden ? &state.overrides : nullptr);
+    }
     state.loading.pop_back();
 
     if (!root || !errors.Empty()) {
@@ -202,6 +209,7 @@ std::shared_ptr<Template> AcquireTemplate(const std::string& key, std::string& e
         Log::Error("template '" + key + "' failed to load (" + std::to_string(count) +
                    (count == 1 ? " error)" : " errors)"));
         entry.error = "failed to load (see the errors of " + file + ")";
+        entry.lines = errors.Lines();
         error = entry.error;
         why = Refusal::Broken;
         state.templates.emplace(key, std::move(entry));
@@ -283,6 +291,24 @@ std::shared_ptr<Template> Assets::TemplateAsset(std::string_view path, std::stri
     std::string key;
     if (!TemplateKey(path, key, error)) return nullptr;
     return AcquireTemplate(key, error, false);
+}
+
+std::vector<std::string> Assets::TemplateErrors(std::string_view path) {
+    std::lock_guard lock(State().mutex);
+    std::string key;
+    std::string error;
+    if (!TemplateKey(path, key, error)) return {error};
+    auto it = State().templates.find(key);
+    return it == State().templates.end() ? std::vector<std::string>{} : it->second.lines;
+}
+
+void Assets::SetFieldOverrides(std::string_view templatePath, std::vector<FieldOverride> overrides) {
+    std::lock_guard lock(State().mutex);
+    ClearCache();
+    std::string key;
+    std::string error;
+    State().overridden = !overrides.empty() && TemplateKey(templatePath, key, error) ? key : "";
+    State().overrides = std::move(overrides);
 }
 
 std::string Assets::TemplatePathOf(const GameObject& root) {

@@ -150,6 +150,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/FieldOverride.h"
 #include "engine/assets/LoadErrors.h"
 #include "engine/assets/SceneSettings.h"
 #include "engine/assets/Template.h"
@@ -205,6 +206,13 @@ public:
     }
     /// The shared template asset, or null with `error` filled; logs only a broken file's errors.
     static std::shared_ptr<Template> TemplateAsset(std::string_view path, std::string& error);
+    /// The error lines of template `path` when it failed to load (empty when it
+    /// loaded, is missing or was not read yet).
+    static std::vector<std::string> TemplateErrors(std::string_view path);
+    /// Lays `overrides` over template `templatePath` ("Stages/Stage_053") from
+    /// its next read on (FieldOverride.h); clears the cache. An empty list:
+    /// none. Kept by SetRoot and ClearCache, replaced by the next call.
+    static void SetFieldOverrides(std::string_view templatePath, std::vector<FieldOverride> overrides);
     /// The path of a cached template whose root is `root`, or "".
     static std::string TemplatePathOf(const GameObject& root);
     /// Builds a template tree from JSON text, uncached (tools, fuzzing). Null

@@ -193,6 +193,7 @@ private:
 std::unique_ptr<GameObject> ObjectTreeReader::ReadTree(const json& entry) {
     _pending.clear();
     auto root = ReadObject(entry, "", 0, 0);
+    if (root && _overrides) ApplyOverrides(*root);
     if (root) ReadAllFields({root.get()});
     if (!_errors.Empty()) return nullptr;
     return root;
@@ -452,6 +453,41 @@ void ObjectTreeReader::ReadComponents(const json& node, GameObject& object, cons
             else
                 _pending.push_back(PendingFields{component, &*it, path});
         }
+    }
+}
+
+void ObjectTreeReader::ApplyOverrides(GameObject& root) {
+    for (const FieldOverride& change : *_overrides) {
+        const std::string what = "override '" + change.Text + "'";
+        const std::string path = root.Name() + "/" + change.Path;
+        std::string error;
+        GameObject* target = FindObjectByPath({&root}, path, error);
+        if (!target) {
+            _errors.AtObject(root.Name(), what + ": " + error);
+            continue;
+        }
+        if (change.Component == FieldOverride::TRANSFORM) {
+            if (std::find(TRANSFORM_KEYS.begin(), TRANSFORM_KEYS.end(), change.Field) == TRANSFORM_KEYS.end())
+                _errors.AtObject(path, what + ": the transform has no '" + change.Field +
+                                           "' (it has position, rotation and scale)");
+            else
+                ReadTransform(json::object({{change.Field, change.Value}}), target->GetTransform(), path);
+            continue;
+        }
+        Component* component = nullptr;
+        std::string types;
+        for (const auto& existing : target->Components()) {
+            if (!component && change.Component == existing->TypeName()) component = existing.get();
+            types += (types.empty() ? "" : ", ") + std::string(existing->TypeName());
+        }
+        if (!component) {
+            _errors.AtObject(path, what + ": no component '" + change.Component + "' (it has " +
+                                       (types.empty() ? std::string("none") : types) + ", and the " +
+                                       FieldOverride::TRANSFORM + ")");
+            continue;
+        }
+        _overrideFields.push_back(json::object({{change.Field, change.Value}}));
+        _pending.push_back(PendingFields{component, &_overrideFields.back(), path});
     }
 }
 

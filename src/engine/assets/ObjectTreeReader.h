@@ -11,12 +11,19 @@
 //
 // With any error the reader returns nothing: no partly read object escapes.
 // The JSON must outlive the call.
+//
+// Field overrides (FieldOverride.h), given with SetFieldOverrides, are laid
+// over a tree read by ReadTree after the file's own values and read with
+// them, so their references resolve as the file's do; each one that names
+// nothing is an error of the file.
 
+#include <deque>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/assets/FieldOverride.h"
 #include "engine/assets/LoadErrors.h"
 #include "engine/core/GameObject.h"
 
@@ -38,6 +45,9 @@ public:
     /// `templates` may be null: then every template reference is an error.
     ObjectTreeReader(LoadErrors& errors, TemplateSource* templates)
         : _errors(errors), _templates(templates) {}
+
+    /// Overrides ReadTree lays over its tree; null or empty: none. Must outlive the reads.
+    void SetFieldOverrides(const std::vector<FieldOverride>* overrides) { _overrides = overrides; }
 
     /// One root from one object entry; null when the file has any error.
     std::unique_ptr<GameObject> ReadTree(const nlohmann::json& entry);
@@ -69,10 +79,15 @@ private:
     void ReadTransform(const nlohmann::json& node, Transform& transform, const std::string& path);
     void ReadComponents(const nlohmann::json& node, GameObject& object, const std::string& path);
     void ReadAllFields(const std::vector<GameObject*>& roots);
+    /// Queues each override's field with the file's own (transforms are set at once).
+    void ApplyOverrides(GameObject& root);
 
     LoadErrors& _errors;
     TemplateSource* _templates;
     std::vector<PendingFields> _pending;
+    const std::vector<FieldOverride>* _overrides = nullptr;
+    /// The overrides' "fields" objects, kept in place while pending.
+    std::deque<nlohmann::json> _overrideFields;
 };
 
 }  // namespace engine
