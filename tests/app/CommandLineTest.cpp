@@ -105,8 +105,8 @@ TEST(CommandLine, UsageErrorsExitWithCode2) {
         {"--headless", "--trace", "t.csv", "--trace-every", "0"},  //
         {"--trace", "t.csv"},                                      // needs --headless
         {"--set", "Boar.Animal.speed=1"},                          // needs --stage
-        {"--stage", "26", "--set", "Boar.Animal.speed"},           // no value
-        {"--stage", "26", "--set", "Boar.Animal.label=Fire"},      // not JSON
+        {"--stage", "22", "--set", "Boar.Animal.speed"},           // no value
+        {"--stage", "22", "--set", "Boar.Animal.label=Fire"},      // not JSON
     };
     for (const auto& args : bad) {
         RunOptions o;
@@ -135,7 +135,7 @@ TEST(CommandLine, HelpListsTheOptionsAndTheSubcommandsAndExitsWith0) {
 
 TEST(CommandLine, SetAndTraceOptionsFillTheRunOptions) {
     RunOptions o;
-    EXPECT_FALSE(Parse({"--headless", "--stage", "26", "--trace", "t.csv", "--trace-every", "10", "--set",
+    EXPECT_FALSE(Parse({"--headless", "--stage", "22", "--trace", "t.csv", "--trace-every", "10", "--set",
                         "Boar.Animal.speed=0.5", "--set", "Boar.transform.position=[1,2,0]"},
                        o));
     EXPECT_EQ(o.TraceFile, "t.csv");
@@ -149,18 +149,18 @@ TEST(CommandLine, SetAndTraceOptionsFillTheRunOptions) {
 TEST(AppMain, ASetThatNamesNothingInTheStageStopsTheRunWithCode2) {
     engine::test::TempDir dir;
     const std::string data = (dir / "data").string();
-    const std::string solution = (AssetsDir() / "solutions/Stage_026.json").string();
+    const std::string solution = (AssetsDir() / "solutions/Stage_022.json").string();
     const std::pair<const char*, const char*> cases[] = {
-        {"Bor.Animal.speed=1", "override 'Bor.Animal.speed=1': no object 'Stage_026/Bor'"},
+        {"Bor.Animal.speed=1", "override 'Bor.Animal.speed=1': no object 'Stage_022/Bor'"},
         {"Boar.Animl.speed=1",
          "no component 'Animl' (it has RigidBody, CapsuleCollider, Animal, and the transform)"},
         {"Boar.Animal.sped=1", "component 'Animal': field 'sped': no such field"},
     };
     for (const auto& [set, message] : cases) {
         const Invocation run = Zorvell({"--headless", "--data-dir", data, "--scene", "GameScene", "--stage",
-                                        "26", "--input", solution, "--set", set});
+                                        "22", "--input", solution, "--set", set});
         EXPECT_EQ(run.code, 2) << set;
-        EXPECT_NE(run.err.find("zorvell: --set: templates/Stages/Stage_026.json: "), std::string::npos)
+        EXPECT_NE(run.err.find("zorvell: --set: templates/Stages/Stage_022.json: "), std::string::npos)
             << run.err;
         EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
     }

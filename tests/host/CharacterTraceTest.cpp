@@ -142,7 +142,7 @@ TEST(CharacterTrace, TheSolutionOfStage1HasARowPerFrameAndHisXGrowsWhileHeWalksT
 }
 
 TEST(CharacterTrace, EveryNthFrameKeepsTheFrameOfTheCutAndNamesEveryCharacter) {
-    const Trace every = PlayTraced(26, 30);
+    const Trace every = PlayTraced(22, 30);
     ASSERT_EQ(every.Report.Outcome, "goal");
     EXPECT_EQ(every.Header, (std::vector<std::string>{"frame", "time", "level", "cuts", "Player.x",
                                                       "Player.y", "Player.state", "Agent.x", "Agent.y",
@@ -170,27 +170,27 @@ TEST(CharacterTrace, EveryNthFrameKeepsTheFrameOfTheCutAndNamesEveryCharacter) {
 }
 
 TEST(StageOverrides, ASetChangesTheLoadedStageAndItsRunButNotTheFile) {
-    const char* path = "Stages/Stage_026";
+    const char* path = "Stages/Stage_022";
     auto boar = [&]() -> const engine::GameObject* {
         const engine::GameObject* root = engine::Assets::LoadTemplate(path);
         for (const engine::Transform* child : root->GetTransform().Children())
             if (child->GetGameObject().Name() == "Boar") return &child->GetGameObject();
         return nullptr;
     };
-    ASSERT_TRUE(host::CheckStageOverrides(AssetsDir(), 26, {}).empty());
+    ASSERT_TRUE(host::CheckStageOverrides(AssetsDir(), 22, {}).empty());
     EXPECT_FLOAT_EQ(boar()->GetComponent<zorvell::Animal>()->speed, 1.8f);
 
     const std::vector<engine::FieldOverride> changes = {Change("Boar.Animal.speed=0.5"),
                                                         Change("Boar.transform.position=[-1,5,0]")};
-    ASSERT_TRUE(host::CheckStageOverrides(AssetsDir(), 26, changes).empty());
-    host::SetStageOverrides(26, changes);
+    ASSERT_TRUE(host::CheckStageOverrides(AssetsDir(), 22, changes).empty());
+    host::SetStageOverrides(22, changes);
     EXPECT_FLOAT_EQ(boar()->GetComponent<zorvell::Animal>()->speed, 0.5f);
     EXPECT_EQ(boar()->GetTransform().LocalPosition(), glm::vec3(-1, 5, 0));
     host::ClearStageOverrides();
     EXPECT_FLOAT_EQ(boar()->GetComponent<zorvell::Animal>()->speed, 1.8f);
 
     // Played: the boar starts high on the left, falls onto the walkway and the solution no longer clears.
-    const Trace moved = PlayTraced(26, 1, changes);
+    const Trace moved = PlayTraced(22, 1, changes);
     const std::size_t x = moved.Column("Boar.x"), y = moved.Column("Boar.y");
     EXPECT_NEAR(moved.Rows.front().Number(x), -1.0, 0.05);
     EXPECT_NEAR(moved.Rows.front().Number(y), 5.0, 0.05);
@@ -199,19 +199,19 @@ TEST(StageOverrides, ASetChangesTheLoadedStageAndItsRunButNotTheFile) {
 
 TEST(StageOverrides, ASetThatNamesNothingOrHasAWrongValueIsAnErrorOfTheStageFile) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Bor.Animal.speed=1", "no object 'Stage_026/Bor'"},
+        {"Bor.Animal.speed=1", "no object 'Stage_022/Bor'"},
         {"Boar.Board.LeftJoint=null", "no component 'Board'"},
         {"Boar.Animal.sped=1", "field 'sped': no such field"},
         {"Boar.Animal.speed=[1]", "field 'speed': expected a number"},
     };
     for (const auto& [text, message] : cases) {
-        const std::vector<std::string> errors = host::CheckStageOverrides(AssetsDir(), 26, {Change(text)});
+        const std::vector<std::string> errors = host::CheckStageOverrides(AssetsDir(), 22, {Change(text)});
         ASSERT_EQ(errors.size(), 1u) << text;
-        EXPECT_EQ(errors.front().rfind("templates/Stages/Stage_026.json: ", 0), 0u) << errors.front();
+        EXPECT_EQ(errors.front().rfind("templates/Stages/Stage_022.json: ", 0), 0u) << errors.front();
         EXPECT_NE(errors.front().find(message), std::string::npos) << errors.front();
     }
     // Nothing stays laid over the stage after a failed check.
-    EXPECT_TRUE(host::CheckStageOverrides(AssetsDir(), 26, {}).empty());
+    EXPECT_TRUE(host::CheckStageOverrides(AssetsDir(), 22, {}).empty());
 }
 
 }  // namespace

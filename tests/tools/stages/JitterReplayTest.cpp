@@ -31,10 +31,10 @@ TEST(JitterReplay, RunNEndsAsTheJitterCheckCountedItAndItsScriptPlaysTheSame) {
     def.Jobs = 4;
     ShippedStage stage;
     for (const ShippedStage& shipped : FindShippedStages(def.AssetsDir))
-        if (shipped.Id == 36) stage = shipped;
+        if (shipped.Id == 21) stage = shipped;
     const StageVerdict verdict = VerifyStage(stage, def);
     ASSERT_EQ(verdict.JitterRuns, 20) << verdict.Line();
-    ASSERT_FALSE(verdict.JitterFailures.empty()) << "stage 36 has jitter runs that fail: " << verdict.Line();
+    ASSERT_FALSE(verdict.JitterFailures.empty()) << "stage 21 has jitter runs that fail: " << verdict.Line();
     EXPECT_EQ(static_cast<int>(verdict.JitterFailures.size()), verdict.JitterRuns - verdict.JitterClears);
     EXPECT_NE(verdict.Line().find(verdict.JitterFailures.size() == 1 ? " (run " : " (runs "),
               std::string::npos)
@@ -51,7 +51,7 @@ TEST(JitterReplay, RunNEndsAsTheJitterCheckCountedItAndItsScriptPlaysTheSame) {
         EXPECT_EQ(replay->Result.End() != RunEnd::Goal, failed) << replay->Text();
     }
 
-    // The first failed run as a script of its own, played as `zorvell --headless --stage 36 --input` plays
+    // The first failed run as a script of its own, played as `zorvell --headless --stage 21 --input` plays
     // it.
     const std::optional<JitterReplay> replay =
         ReplayJitterRun(*solution, def, verdict.JitterFailures.front(), error);
@@ -62,7 +62,7 @@ TEST(JitterReplay, RunNEndsAsTheJitterCheckCountedItAndItsScriptPlaysTheSame) {
     ASSERT_TRUE(script) << scriptError.ToString();
     StageRunDef run;
     run.AssetsDir = def.AssetsDir;
-    run.StageId = 36;
+    run.StageId = 21;
     run.Script = *script;
     run.Seconds = def.SolutionSeconds;
     run.StopAtOutcome = true;
