@@ -75,16 +75,7 @@ int StageReplays::ResetFrameOfRun(int run) {
 }
 
 StageRunResult StageReplays::PlayAsRun(const SwipePlan& plan, int run) const {
-    StageRunDef def;
-    def.AssetsDir = _def.AssetsDir;
-    def.StageId = _stageId;
-    def.SkinId = _def.SkinId;
-    def.SettingsFile = _def.SettingsFile;
-    def.Overrides = _def.Overrides;
-    def.Script = plan.ToScript();
-    def.Seconds = _def.SolutionSeconds;
-    def.StopAtOutcome = true;
-    def.BuildDrawList = _def.BuildDrawList;
+    StageRunDef def = JudgedRun(_def, _stageId, plan.ToScript());
     def.ResetAfterFrames = ResetFrameOfRun(run);
     return PlayStage(def);
 }

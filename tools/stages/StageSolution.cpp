@@ -33,12 +33,7 @@ std::optional<StageSolution> LoadStageSolution(const ShippedStage& stage, const 
         return std::nullopt;
     }
     solution.Script = std::move(*script);
-    StageRunDef run;
-    run.AssetsDir = def.AssetsDir;
-    run.SettingsFile = def.SettingsFile;
-    run.Overrides = def.Overrides;
-    run.StageId = stage.Id;
-    run.SkinId = def.SkinId;
+    StageRunDef run = JudgedRun(def, stage.Id, {});
     std::string planError;
     std::optional<SwipePlan> plan = SwipePlan::From(solution.Script, run.Fps, planError);
     if (!plan) {

@@ -375,6 +375,20 @@ void JudgeAtFingerScale(const SwipePlan& plan, const StageRunResult& idle, const
 
 }  // namespace
 
+StageRunDef JudgedRun(const VerifyDef& def, int stageId, engine::InputScript script) {
+    StageRunDef run;
+    run.AssetsDir = def.AssetsDir;
+    run.StageId = stageId;
+    run.SkinId = def.SkinId;
+    run.SettingsFile = def.SettingsFile;
+    run.Overrides = def.Overrides;
+    run.Script = std::move(script);
+    run.Seconds = def.SolutionSeconds;
+    run.StopAtOutcome = true;
+    run.BuildDrawList = def.BuildDrawList;
+    return run;
+}
+
 StageVerdict VerifyStage(const ShippedStage& stage, const VerifyDef& def, int position) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
@@ -408,16 +422,7 @@ StageVerdict VerifyStage(const ShippedStage& stage, const VerifyDef& def, int po
         return finish(std::string("the solution script must start by waiting for ") + SCRIPT_FIRST_EVENT +
                       " (after an optional {\"tap\": \"" + CONSENT_OK_BUTTON + "\", \"ifShown\": true})");
 
-    StageRunDef run;
-    run.AssetsDir = def.AssetsDir;
-    run.SettingsFile = def.SettingsFile;
-    run.Overrides = def.Overrides;
-    run.StageId = stage.Id;
-    run.SkinId = def.SkinId;
-    run.Script = *script;
-    run.Seconds = def.SolutionSeconds;
-    run.StopAtOutcome = true;
-    run.BuildDrawList = def.BuildDrawList;
+    StageRunDef run = JudgedRun(def, stage.Id, *script);
     const StageRunResult solved = PlayStage(run);
     ++verdict.Runs;
     if (!solved.Started) return finish("the game did not start: " + solved.Error);

@@ -44,6 +44,7 @@
 
 #include "engine/assets/FieldOverride.h"
 #include "host/FrameStats.h"
+#include "tools/stages/StageRun.h"
 
 namespace tools {
 
@@ -164,6 +165,10 @@ struct StageVerdict {
 };
 
 /// Judges one stage as the header comment says; `position` 0 looks it up in the default order.
+/// A run of stage `stageId` as the judge plays every run: `def`'s assets, settings, overrides, skin and
+/// draw list, `script`, given up after `def.SolutionSeconds` and ended in the frame of the first outcome.
+StageRunDef JudgedRun(const VerifyDef& def, int stageId, engine::InputScript script);
+
 StageVerdict VerifyStage(const ShippedStage& stage, const VerifyDef& def, int position = 0);
 
 }  // namespace tools

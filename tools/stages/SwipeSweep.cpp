@@ -40,17 +40,7 @@ std::string PlayRow(const StageSolution& solution, const VerifyDef& def, std::si
         SwipePlan plan = solution.Plan;
         plan.Swipes[index].StartFrame = own.StartFrame + shift;
         plan.Swipes[index].Step = ShiftedAcross(own.Step, offset, solution.ReferencePixelsPerWorldUnit);
-        StageRunDef run;
-        run.AssetsDir = def.AssetsDir;
-        run.StageId = solution.Stage.Id;
-        run.SkinId = def.SkinId;
-        run.SettingsFile = def.SettingsFile;
-        run.Overrides = def.Overrides;
-        run.Script = plan.ToScript();
-        run.Seconds = def.SolutionSeconds;
-        run.StopAtOutcome = true;
-        run.BuildDrawList = def.BuildDrawList;
-        const StageRunResult result = PlayStage(run);
+        const StageRunResult result = PlayStage(JudgedRun(def, solution.Stage.Id, plan.ToScript()));
         row += result.Started ? SweepCell(result) : SWEEP_SCRIPT_ERROR;
     }
     return row;
