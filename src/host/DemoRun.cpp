@@ -43,15 +43,9 @@ std::optional<DemoRun> DemoRun::For(const engine::Engine& engine, const std::fil
         std::erase_if(script->Steps, [](const engine::InputStep& step) {
             return step.Kind == engine::StepKind::Tap && step.IfShown && step.Target == CONSENT_OK_BUTTON;
         });
-        engine::InputStep shown;
-        shown.Kind = engine::StepKind::WaitFor;
-        shown.Event = engine::RunEvents::CONSENT_SHOWN;
-        shown.Timeout = CONSENT_TIMEOUT;
-        engine::InputStep accept;
-        accept.Kind = engine::StepKind::Tap;
-        accept.Target = CONSENT_OK_BUTTON;
-        accept.IfShown = true;
-        script->Steps.insert(script->Steps.begin(), {shown, accept});
+        script->Steps.insert(script->Steps.begin(),
+                             {engine::InputStep::WaitFor(engine::RunEvents::CONSENT_SHOWN, CONSENT_TIMEOUT),
+                              engine::InputStep::Tap(CONSENT_OK_BUTTON, true)});
     }
     return DemoRun{engine::LaunchOptions::LOADING_SCENE, std::move(*script), STAGE};
 }

@@ -21,12 +21,8 @@ int JitterReplay::AppliedFrames(std::size_t index) const {
 engine::InputScript JitterReplay::Script() const {
     // A run of the game itself opens on the consent screen in a fresh data
     // directory; the judge's runs have consent stored before they start.
-    engine::InputStep consent;
-    consent.Kind = engine::StepKind::Tap;
-    consent.Target = CONSENT_OK_BUTTON;
-    consent.IfShown = true;
     engine::InputScript script;
-    script.Steps.push_back(consent);
+    script.Steps.push_back(engine::InputStep::Tap(CONSENT_OK_BUTTON, true));
     for (const engine::InputStep& step : ResetSteps(ResetFrame, Jittered.Fps)) script.Steps.push_back(step);
     const engine::InputScript played = Jittered.ToScript();
     script.Steps.insert(script.Steps.end(), played.Steps.begin(), played.Steps.end());

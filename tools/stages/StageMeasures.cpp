@@ -52,11 +52,7 @@ std::pair<glm::vec2, int> OnEdge(std::mt19937_64& random, const zorvell::PlayAre
 }
 
 engine::InputStep WaitForGoal(float timeout) {
-    engine::InputStep step;
-    step.Kind = engine::StepKind::WaitFor;
-    step.Event = engine::RunEvents::GOAL;
-    step.Timeout = timeout;
-    return step;
+    return engine::InputStep::WaitFor(engine::RunEvents::GOAL, timeout);
 }
 
 }  // namespace

@@ -77,18 +77,10 @@ std::optional<zorvell::PlayArea> LiveStageArea() {
 }  // namespace
 
 std::vector<engine::InputStep> ResetSteps(int frames, int fps) {
-    engine::InputStep loaded;
-    loaded.Kind = engine::StepKind::WaitFor;
-    loaded.Event = engine::RunEvents::LEVEL_LOADED;
-    loaded.Timeout = 10.0f;
-    engine::InputStep wait;
-    wait.Kind = engine::StepKind::Wait;
     // Half a frame short, so float rounding of the clock never adds a frame.
-    wait.Seconds = frames > 0 ? (static_cast<float>(frames) - 0.5f) / static_cast<float>(fps) : 0.0f;
-    engine::InputStep tap;
-    tap.Kind = engine::StepKind::Tap;
-    tap.Target = RESET_BUTTON;
-    return {loaded, wait, tap};
+    const float seconds = frames > 0 ? (static_cast<float>(frames) - 0.5f) / static_cast<float>(fps) : 0.0f;
+    return {engine::InputStep::WaitFor(engine::RunEvents::LEVEL_LOADED, 10.0f),
+            engine::InputStep::Wait(seconds), engine::InputStep::Tap(RESET_BUTTON)};
 }
 
 const char* RunEndName(RunEnd end) {

@@ -43,14 +43,8 @@ std::optional<StageSolution> LoadStageSolution(const ShippedStage& stage, const 
     solution.Plan = std::move(*plan);
 
     // The camera frames the level by the end of its first frame; nothing in it depends on input.
-    engine::InputStep loaded;
-    loaded.Kind = engine::StepKind::WaitFor;
-    loaded.Event = engine::RunEvents::LEVEL_LOADED;
-    loaded.Timeout = LOAD_TIMEOUT;
-    engine::InputStep wait;
-    wait.Kind = engine::StepKind::Wait;
-    wait.Seconds = AFTER_LOAD_SECONDS;
-    run.Script.Steps = {loaded, wait};
+    run.Script.Steps = {engine::InputStep::WaitFor(engine::RunEvents::LEVEL_LOADED, LOAD_TIMEOUT),
+                        engine::InputStep::Wait(AFTER_LOAD_SECONDS)};
     run.Seconds = LOAD_TIMEOUT + 1.0f;
     const StageRunResult scale = PlayStage(run);
     if (!scale.Started) {

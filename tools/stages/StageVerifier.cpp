@@ -53,14 +53,6 @@ void ForEachStageFile(const std::filesystem::path& folder, Each each) {
             each(id, entry.path());
 }
 
-engine::InputStep WaitForStep(const char* event, float timeout) {
-    engine::InputStep step;
-    step.Kind = engine::StepKind::WaitFor;
-    step.Event = event;
-    step.Timeout = timeout;
-    return step;
-}
-
 // "dead at 6.30 s", "fell at 4.10 s", "a waitFor gave up at 30.00 s", "no goal by 120.00 s".
 std::string WhatHappened(const StageRunResult& run) {
     const engine::RunReport& report = run.Report;
@@ -435,8 +427,8 @@ StageVerdict VerifyStage(const ShippedStage& stage, const VerifyDef& def, int po
         verdict.GoalTime = solved.TimeOf(engine::RunEvents::GOAL) - solved.LevelStart();
 
     StageRunDef idle = run;
-    idle.Script.Steps = {WaitForStep(SCRIPT_FIRST_EVENT, LOAD_TIMEOUT),
-                         WaitForStep(engine::RunEvents::GOAL, def.IdleSeconds)};
+    idle.Script.Steps = {engine::InputStep::WaitFor(SCRIPT_FIRST_EVENT, LOAD_TIMEOUT),
+                         engine::InputStep::WaitFor(engine::RunEvents::GOAL, def.IdleSeconds)};
     idle.Seconds = LOAD_TIMEOUT + def.IdleSeconds + 1.0f;
     const StageRunResult untouched = PlayStage(idle);
     ++verdict.Runs;

@@ -19,11 +19,8 @@ int WaitFrames(float seconds, int fps) {
 }
 
 engine::InputStep WaitOf(int frames, int fps) {
-    engine::InputStep wait;
-    wait.Kind = engine::StepKind::Wait;
     // Half a frame short, so that float rounding of the clock never adds a frame.
-    wait.Seconds = (static_cast<float>(frames) - 0.5f) / static_cast<float>(fps);
-    return wait;
+    return engine::InputStep::Wait((static_cast<float>(frames) - 0.5f) / static_cast<float>(fps));
 }
 
 }  // namespace

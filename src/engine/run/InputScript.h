@@ -28,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/run/TextFile.h"
@@ -64,6 +65,30 @@ struct InputStep {
     bool IfShown = false;
     /// Pause: true pauses the app, false resumes it.
     bool Pause = false;
+
+    /// A wait of `seconds` game seconds.
+    static InputStep Wait(float seconds) {
+        InputStep step;
+        step.Kind = StepKind::Wait;
+        step.Seconds = seconds;
+        return step;
+    }
+    /// A wait for the run event `event`, given up after `timeout` game seconds.
+    static InputStep WaitFor(std::string event, float timeout) {
+        InputStep step;
+        step.Kind = StepKind::WaitFor;
+        step.Event = std::move(event);
+        step.Timeout = timeout;
+        return step;
+    }
+    /// A tap on the UI element named `target`; with `ifShown`, skipped when it does not come up.
+    static InputStep Tap(std::string target, bool ifShown = false) {
+        InputStep step;
+        step.Kind = StepKind::Tap;
+        step.Target = std::move(target);
+        step.IfShown = ifShown;
+        return step;
+    }
 };
 
 /// Why a script was rejected.
